@@ -1,0 +1,7 @@
+#include "config/parts.hpp"
+
+namespace quorvane {
+
+trellis::CommandAccessTable build_access_table() { return {}; }
+
+}  // namespace quorvane

@@ -1,0 +1,7 @@
+#include "config/parts.hpp"
+
+namespace quorvane {
+
+trellis::ManifestMap build_manifests() { return {}; }
+
+}  // namespace quorvane

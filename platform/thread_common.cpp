@@ -1,0 +1,42 @@
+#include <exception>
+#include <string>
+
+#include "platform/fatal.hpp"
+#include "platform/panic.hpp"
+#include "platform/thread.hpp"
+#include "platform/thread_name.hpp"
+
+namespace platform {
+
+std::string panic_report(std::string_view thread_name, const Panic& panic) {
+  const auto& at = panic.where();
+  std::string report = "thread '";
+  report += thread_name;
+  report += "' panicked at ";
+  report += at.file_name();
+  report += ':';
+  report += std::to_string(at.line());
+  report += ':';
+  report += std::to_string(at.column());
+  report += ":\n";
+  report += panic.message();
+  report += '\n';
+  return report;
+}
+
+namespace detail {
+
+void run_thread_start(std::unique_ptr<ThreadStart> start) noexcept {
+  set_current_thread_name(start->name);
+  try {
+    start->run();
+  } catch (const Panic& panic) {
+    write_stderr(panic_report(start->name, panic));
+  } catch (const std::exception& other) {
+    write_stderr(panic_report(start->name, Panic(other.what(), std::source_location::current())));
+  }
+  // `start` is released here, on its own thread: the entry's captures with it.
+}
+
+}  // namespace detail
+}  // namespace platform

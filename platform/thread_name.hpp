@@ -1,0 +1,8 @@
+#pragma once
+// The calling thread's full name, kept by the program (the system may keep
+// only a shortened form).
+#include <string_view>
+
+namespace platform {
+void set_current_thread_name(std::string_view name) noexcept;
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// What a runtime backend gives the shell: its event loop, windows with their
+// web views, and the origin it serves the embedded assets from.
+#include <string>
+
+#include "platform/result.hpp"
+#include "shell/config/window_settings.hpp"
+#include "shell/shell_error.hpp"
+
+namespace trellis {
+class App;
+}
+
+namespace trellis::runtime {
+
+// Creates the event loop on the calling thread; refused on any thread but
+// the process's first.
+platform::Status<ShellError> create_event_loop();
+
+// Runs the loop. When it starts it calls `app.start()`; an error there is
+// fatal ("Failed to setup app: "). The process ends with 0 once the last
+// window has closed or the loop was told to quit.
+[[noreturn]] void run_event_loop(App& app);
+
+// A window with its web view, loading the window's "url".
+platform::Status<ShellError> create_window(App& app, const WindowSettings& settings);
+
+// The origin of the embedded assets as this backend's web view sees it:
+// "<scheme>://localhost" on WebKitGTK, "http://<host>.localhost" on WebView2.
+std::string asset_origin();
+
+}  // namespace trellis::runtime

@@ -1,0 +1,46 @@
+// The GTK event loop on the process's first thread.
+#include <gtk/gtk.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/fatal.hpp"
+#include "shell/app.hpp"
+#include "shell/runtime/backend.hpp"
+#include "shell/runtime/gtk/gtk_state.hpp"
+
+namespace trellis::runtime {
+namespace {
+
+bool on_first_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
+
+gboolean start_app(gpointer data) {
+  auto* app = static_cast<App*>(data);
+  if (auto started = app->start(); !started) {
+    platform::fatal("Failed to setup app: " + started.error().text());
+  }
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+platform::Status<ShellError> create_event_loop() {
+  if (!on_first_thread()) {
+    return platform::Err{ShellError{"EventLoop", "the event loop may only be created on the main thread"}};
+  }
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return platform::Err{ShellError{"EventLoop", "failed to initialize GTK: no display"}};
+  }
+  return platform::Unit{};
+}
+
+void run_event_loop(App& app) {
+  gtk::state().app = &app;
+  g_idle_add_full(G_PRIORITY_HIGH, start_app, &app, nullptr);
+  gtk_main();
+  // The loop ended normally: after the last window closed, or on a quit.
+  platform::exit_now(0);
+}
+
+}  // namespace trellis::runtime

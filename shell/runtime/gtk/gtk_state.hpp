@@ -1,0 +1,30 @@
+#pragma once
+// What the GTK backend keeps for the process: the one web context all web
+// views share, and the count of open windows.
+#include <webkit2/webkit2.h>
+
+namespace trellis {
+class App;
+}
+
+namespace trellis::runtime::gtk {
+
+struct BackendState {
+  App* app = nullptr;
+  WebKitWebContext* web_context = nullptr;
+  int open_windows = 0;
+};
+
+BackendState& state() noexcept;
+
+// The web context, made on first use with the application's own data
+// folders and the shell's URI schemes registered.
+WebKitWebContext* web_context(App& app);
+
+// Registers the shell's URI schemes on a new web context.
+void register_asset_scheme(WebKitWebContext* context, App& app);
+
+// The URI scheme the embedded assets are served under.
+inline constexpr const char* kAssetScheme = "trellis";
+
+}  // namespace trellis::runtime::gtk

@@ -1,0 +1,141 @@
+// Windows with a WebKitGTK web view, made from their settings.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "shell/app.hpp"
+#include "shell/runtime/backend.hpp"
+#include "shell/runtime/gtk/gtk_state.hpp"
+
+namespace trellis::runtime {
+namespace gtk {
+
+BackendState& state() noexcept {
+  static BackendState s;
+  return s;
+}
+
+namespace {
+
+// $XDG_<NAME>_HOME when it is absolute, else $HOME/<fallback>.
+std::filesystem::path user_folder(const char* variable, const char* fallback) {
+  if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') return value;
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    return std::filesystem::path(home) / fallback;
+  }
+  return {};
+}
+
+}  // namespace
+
+WebKitWebContext* web_context(App& app) {
+  BackendState& s = state();
+  if (s.web_context != nullptr) return s.web_context;
+  // The web view keeps its data below the per-user folders, in a folder
+  // named after the application, never in a shared default.
+  const std::string& id = app.config().identifier;
+  std::string data = (user_folder("XDG_DATA_HOME", ".local/share") / id).string();
+  std::string cache = (user_folder("XDG_CACHE_HOME", ".cache") / id).string();
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  s.web_context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  register_asset_scheme(s.web_context, app);
+  return s.web_context;
+}
+
+}  // namespace gtk
+
+namespace {
+
+void on_window_destroyed(GtkWidget*, gpointer) {
+  if (--gtk::state().open_windows == 0) gtk_main_quit();
+}
+
+std::string start_uri(const WindowAddress& address) {
+  if (const Url* url = address.url()) return url->href();
+  std::string path = address.path()->generic_string();
+  if (!path.empty() && path.front() == '/') path.erase(0, 1);
+  return asset_origin() + "/" + path;
+}
+
+void apply_icon(GtkWindow* window, const App& app) {
+  const auto& icon = app.context().window_icon;
+  if (!icon || icon->rgba.size() != std::size_t{icon->width} * icon->height * 4) return;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                               static_cast<int>(icon->width), static_cast<int>(icon->height),
+                                               static_cast<int>(icon->width * 4), nullptr, nullptr);
+  gtk_window_set_icon(window, pixbuf);
+  g_object_unref(pixbuf);
+}
+
+void apply_size_limits(GtkWindow* window, const WindowSettings& s) {
+  GdkGeometry hints{};
+  int mask = 0;
+  if (s.min_width || s.min_height) {
+    hints.min_width = static_cast<int>(s.min_width.value_or(0));
+    hints.min_height = static_cast<int>(s.min_height.value_or(0));
+    mask |= GDK_HINT_MIN_SIZE;
+  }
+  if (s.max_width || s.max_height) {
+    hints.max_width = s.max_width ? static_cast<int>(*s.max_width) : G_MAXINT;
+    hints.max_height = s.max_height ? static_cast<int>(*s.max_height) : G_MAXINT;
+    mask |= GDK_HINT_MAX_SIZE;
+  }
+  if (mask != 0) gtk_window_set_geometry_hints(window, nullptr, &hints, static_cast<GdkWindowHints>(mask));
+}
+
+}  // namespace
+
+platform::Status<ShellError> create_window(App& app, const WindowSettings& s) {
+  WebKitWebContext* context = gtk::web_context(app);
+  GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (widget == nullptr) return platform::Err{ShellError{"WindowCreation", "GTK could not create a window"}};
+  GtkWindow* window = GTK_WINDOW(widget);
+
+  gtk_window_set_title(window, s.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(s.width), static_cast<int>(s.height));
+  apply_size_limits(window, s);
+  gtk_window_set_resizable(window, s.resizable);
+  gtk_window_set_decorated(window, s.decorations);
+  gtk_window_set_deletable(window, s.closable);
+  gtk_window_set_keep_above(window, s.always_on_top);
+  gtk_window_set_keep_below(window, s.always_on_bottom);
+  gtk_window_set_skip_taskbar_hint(window, s.skip_taskbar);
+  gtk_window_set_accept_focus(window, s.focusable);
+  gtk_window_set_focus_on_map(window, s.focus);
+  if (s.center) {
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  } else if (s.x && s.y) {
+    gtk_window_move(window, static_cast<int>(*s.x), static_cast<int>(*s.y));
+  }
+  if (s.visible_on_all_workspaces) gtk_window_stick(window);
+  apply_icon(window, app);
+
+  GtkWidget* view = webkit_web_view_new_with_context(context);
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+  webkit_settings_set_enable_javascript(settings, !s.javascript_disabled);
+  webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false));
+  if (s.user_agent) webkit_settings_set_user_agent(settings, s.user_agent->c_str());
+  g_object_set_data_full(G_OBJECT(view), "trellis-label", g_strdup(s.label.c_str()), g_free);
+  gtk_container_add(GTK_CONTAINER(window), view);
+
+  ++gtk::state().open_windows;
+  g_signal_connect(widget, "destroy", G_CALLBACK(on_window_destroyed), nullptr);
+
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), start_uri(s.url).c_str());
+  if (s.maximized) gtk_window_maximize(window);
+  if (s.fullscreen) gtk_window_fullscreen(window);
+  if (s.visible) {
+    gtk_widget_show_all(widget);
+    if (s.focus) gtk_window_present(window);
+  }
+  return platform::Unit{};
+}
+
+std::string asset_origin() { return std::string(gtk::kAssetScheme) + "://localhost"; }
+
+}  // namespace trellis::runtime

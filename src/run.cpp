@@ -1,0 +1,45 @@
+#include "src/run.hpp"
+
+#include <string>
+
+#include "config/app_context.hpp"
+#include "config/parts.hpp"
+#include "platform/fatal.hpp"
+#include "platform/thread.hpp"
+#include "shell/builder.hpp"
+#include "shell/shell_name.hpp"
+#include "src/dispatch_command.hpp"
+#include "src/setup_hook.hpp"
+
+namespace quorvane {
+
+// The context is built on a thread of its own with a generous stack; the
+// main thread keeps the executable's default.
+inline constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+
+void run() {
+  trellis::Builder builder;
+  builder.invoke_handler(dispatch_command);
+  builder.setup(setup_hook);
+
+  std::string thread_name(trellis::kContextThreadName);
+  const std::size_t stack_size = kContextStackBytes;
+
+  trellis::AssetTable assets = assemble_asset_table();
+
+  auto spawned = platform::spawn_named(std::move(thread_name), stack_size,
+                                       [assets = std::move(assets)]() mutable { return context_thread_entry(std::move(assets)); });
+  if (!spawned) platform::fatal("unable to create thread with 8MiB stack: " + spawned.error().debug());
+
+  auto joined = std::move(spawned).value().join();
+  if (!joined) platform::fatal("failed to join thread: " + joined.error().debug());
+  if (!joined.value().has_value()) {
+    platform::write_stderr(trellis::kContextFailureLine);
+    platform::exit_now(platform::kFatalExitStatus);
+  }
+
+  trellis::ShellError error = std::move(builder).run(std::move(*joined.value()));
+  platform::fatal(std::string(trellis::kShellRunError) + ": " + error.debug());
+}
+
+}  // namespace quorvane

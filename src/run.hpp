@@ -1,0 +1,6 @@
+#pragma once
+
+namespace quorvane {
+// Starts everything; the process ends inside it.
+[[noreturn]] void run();
+}  // namespace quorvane
