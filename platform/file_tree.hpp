@@ -1,0 +1,21 @@
+#pragma once
+// Existence test and removal of a folder tree.
+#include <filesystem>
+
+#include "platform/result.hpp"
+#include "platform/system_error.hpp"
+
+namespace platform {
+
+// True when the system's metadata query for `path` succeeds (it follows
+// links). Any failure counts as absent.
+bool path_exists(const std::filesystem::path& path) noexcept;
+
+// Removes the folder at `path` and everything below it, deepest first. The
+// path itself is opened, never a link's target, and no link below it is
+// followed out of the tree. Not a folder: the system's "not a directory"
+// error, nothing removed. The first failure stops the removal; what was
+// removed stays removed.
+Status<SystemError> remove_tree(const std::filesystem::path& path);
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#include "platform/known_folders.hpp"
+
+namespace platform {
+std::optional<std::filesystem::path> roaming_app_data_folder() { return std::nullopt; }
+}  // namespace platform
