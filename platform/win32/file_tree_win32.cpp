@@ -100,14 +100,12 @@ Handle open_entry(const std::wstring& path, bool folder) {
                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-// Opens with the retries for an entry in use. ERROR_SUCCESS with an invalid
-// handle: the entry has vanished.
+// Opens with the retries for an entry in use; the last error otherwise.
 DWORD open_with_retries(const std::wstring& path, bool folder, Handle& out) {
   for (int attempt = 1;; ++attempt) {
     out = open_entry(path, folder);
     if (out.valid()) return ERROR_SUCCESS;
     DWORD error = GetLastError();
-    if (is_vanished(error)) return ERROR_SUCCESS;
     if (!is_retryable(error) || attempt == kAttempts) return error;
     yield_processor();
   }
@@ -250,7 +248,6 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
   Level root;
   root.path = long_form(path);
   if (DWORD error = open_with_retries(root.path, true, root.handle); error != ERROR_SUCCESS) return os_error(error);
-  if (!root.handle.valid()) return os_error(ERROR_FILE_NOT_FOUND);
   if (DWORD error = attributes_of(root.handle.get(), root.attributes); error != ERROR_SUCCESS) return os_error(error);
   if ((root.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return os_error(ERROR_DIRECTORY);
   if ((root.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -281,8 +278,10 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
     }
     Level level;
     level.path = std::move(child);
-    if (DWORD error = open_with_retries(level.path, true, level.handle); error != ERROR_SUCCESS) return os_error(error);
-    if (!level.handle.valid()) continue;  // vanished
+    if (DWORD error = open_with_retries(level.path, true, level.handle); error != ERROR_SUCCESS) {
+      if (is_vanished(error)) continue;
+      return os_error(error);
+    }
     if (DWORD error = attributes_of(level.handle.get(), level.attributes); error != ERROR_SUCCESS) {
       return os_error(error);
     }
