@@ -14,9 +14,11 @@ namespace trellis {
 struct LocalOrigin {
   friend bool operator==(LocalOrigin, LocalOrigin) = default;
 };
+// A remote grant: the calling page's address must match `pattern`, a glob
+// over the whole address text.
 struct RemoteOrigin {
-  std::string pattern;                          // the URL pattern's text
-  std::shared_ptr<const std::string> compiled;  // shared by every copy of the entry
+  std::string pattern;                          // the pattern's text
+  std::shared_ptr<const GlobPattern> compiled;  // shared by every copy of the entry
   friend bool operator==(const RemoteOrigin& a, const RemoteOrigin& b) { return a.pattern == b.pattern; }
 };
 using EntryOrigin = std::variant<LocalOrigin, RemoteOrigin>;
