@@ -1,6 +1,7 @@
 #include "shell/acl/glob_pattern.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace trellis {
@@ -61,6 +62,11 @@ std::string PatternError::debug() const {
 }
 
 platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_view source) {
+  GlobPattern pattern;
+  pattern.source_.assign(source);
+  // Without a special character the pattern is its own text.
+  if (source.find_first_of("?*[") == std::string_view::npos) return pattern;
+
   // The pattern's characters with the byte offset of each, for error positions.
   std::vector<Decoded> chars;
   std::vector<std::size_t> offsets;
@@ -73,8 +79,6 @@ platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_vie
   const std::size_t n = chars.size();
   const auto at = [&](std::size_t i) { return chars[i].point; };
 
-  GlobPattern pattern;
-  pattern.source_.assign(source);
   std::vector<Token>& tokens = pattern.tokens_;
   std::vector<Range>& ranges = pattern.ranges_;
 
@@ -138,12 +142,8 @@ platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_vie
     }
   }
 
-  pattern.literal_ = true;
-  for (const Token& token : tokens) pattern.literal_ = pattern.literal_ && token.kind == Kind::Literal;
-  if (pattern.literal_) {
-    tokens.clear();
-    tokens.shrink_to_fit();
-  }
+  // A set or wildcard was read, so the tokens are needed.
+  pattern.literal_ = false;
   return pattern;
 }
 
@@ -160,11 +160,13 @@ bool GlobPattern::matches(std::string_view text) const {
   // reach[i]: the tokens so far can match the first i characters exactly.
   const std::vector<char32_t> chars = code_points(text);
   const std::size_t n = chars.size();
-  std::vector<unsigned char> reach(n + 1, 0);
-  std::vector<unsigned char> next(n + 1, 0);
-  reach[0] = 1;
+  // Two rows of n + 1 cells, swapped after each token.
+  const auto cells = std::make_unique<unsigned char[]>(2 * (n + 1));
+  unsigned char* reach = cells.get();
+  unsigned char* next = reach + (n + 1);
+  *reach = 1;
   for (const Token& token : tokens_) {
-    std::fill(next.begin(), next.end(), 0);
+    std::fill(next, next + (n + 1), static_cast<unsigned char>(0));
     bool any = false;
     switch (token.kind) {
       case Kind::AnySequence:
