@@ -9,7 +9,7 @@ bool origin_serves(const EntryOrigin& granted, const CallOrigin& call) {
   if (std::holds_alternative<LocalOrigin>(granted)) return call.is_local();
   if (call.is_local()) return false;
   const RemoteOrigin& remote = std::get<RemoteOrigin>(granted);
-  return remote.compiled != nullptr && remote.compiled->matches(call.remote->href());
+  return remote.compiled != nullptr && remote.compiled->matches(*call.remote);
 }
 
 bool any_matches(const std::vector<GlobPattern>& patterns, std::string_view label) {

@@ -40,6 +40,18 @@ TEST(OrderedTextMapTest, SecondInsertHandsBackOldValueAndKeepsStoredKey) {
   EXPECT_EQ(map.begin()->first.data(), stored_key_text);
 }
 
+TEST(OrderedTextMapTest, ReplacingAnyKeyLeavesTheOthersInPlace) {
+  for (const char* again : {"a", "m", "z"}) {
+    OrderedTextMap<int> map;
+    for (const char* key : {"a", "m", "z"}) map.insert(key, 1);
+    const auto old = map.insert(again, 2);
+    ASSERT_TRUE(old.has_value()) << again;
+    EXPECT_EQ(*old, 1);
+    EXPECT_EQ(keys_of(map), (std::vector<std::string>{"a", "m", "z"}));
+    EXPECT_EQ(*map.find(std::string_view(again)), 2);
+  }
+}
+
 TEST(OrderedTextMapTest, FindIsExact) {
   OrderedTextMap<int> map;
   map.insert("plugin:window|title", 1);

@@ -25,7 +25,8 @@ AccessEntry local_entry(std::vector<std::string_view> windows, std::vector<std::
 
 AccessEntry remote_entry(std::string_view url_pattern, std::vector<std::string_view> windows) {
   AccessEntry entry = local_entry(std::move(windows));
-  entry.origin = RemoteOrigin{std::string(url_pattern), std::make_shared<const GlobPattern>(glob(url_pattern))};
+  entry.origin = RemoteOrigin{std::string(url_pattern),
+                              std::make_shared<const UrlPattern>(platform::unwrap(UrlPattern::compile(url_pattern)))};
   return entry;
 }
 
@@ -117,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"RemoteMatchingUrl", "plugin:m|mixed", "main", "wv", true, "https://app.example.test/page",
                    {"main"}},
         LookupCase{"RemoteOtherHost", "plugin:m|mixed", "main", "wv", true, "https://example.test.evil/x", {}},
+        LookupCase{"RemoteHostWildcardStaysInHost", "plugin:m|mixed", "main", "wv", true,
+                   "https://evil.test/x.example.test/", {}},
+        LookupCase{"RemoteUserInfoIsNoHost", "plugin:m|mixed", "main", "wv", true,
+                   "https://a.example.test@evil.test/", {}},
         LookupCase{"RemoteRightUrlWrongWindow", "plugin:m|mixed", "aux", "wv", true, "https://app.example.test/",
                    {}},
         LookupCase{"DenialOfOtherWindowLeavesGrant", "plugin:m|guarded", "main", "wv", false, "", {"*"}},
