@@ -70,14 +70,15 @@ std::string asset_key(std::string_view path) {
 
 std::optional<std::array<std::string, 4>> asset_candidates(std::string_view request_path) {
   if (request_path.ends_with('/')) request_path.remove_suffix(1);
-  std::optional<std::string> decoded = percent_decode(request_path);
+  const std::optional<std::string> decoded = percent_decode(request_path);
   if (!decoded) return std::nullopt;
-  std::string path = std::move(*decoded);
-  if (path.empty()) {
-    path = "index.html";
-  } else if (path.front() == '/') {
-    path.erase(0, 1);
+  std::string_view rest = *decoded;
+  if (rest.empty()) {
+    rest = "index.html";
+  } else if (rest.starts_with('/')) {
+    rest.remove_prefix(1);
   }
+  const std::string path(rest);
   return std::array<std::string, 4>{asset_key(path), asset_key(path + ".html"), asset_key(path + "/index.html"),
                                     asset_key("index.html")};
 }

@@ -36,7 +36,10 @@ std::vector<std::pair<std::string, fs::path>> fixture_files() {
   std::vector<std::pair<std::string, fs::path>> out;
   const fs::path root(QUORVANE_ASSET_FIXTURE_DIR);
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_regular_file()) out.emplace_back("/" + fs::relative(e.path(), root).generic_string(), e.path());
+    if (!e.is_regular_file()) continue;
+    std::string key(1, '/');
+    key.append(fs::relative(e.path(), root).generic_string());
+    out.emplace_back(std::move(key), e.path());
   }
   return out;
 }
