@@ -335,13 +335,17 @@ def main():
 
     programs = {"client": [os.path.abspath(args.client)], "bare": [os.path.abspath(args.bare), url]}
     results = {"client": [], "bare": []}
-    print(f"start-up probe: {url}, {args.runs} runs each after {args.warmup} warm-up, DISPLAY={os.environ['DISPLAY']}")
+    print(f"start-up probe: {url}, {args.runs} runs each after {args.warmup} warm-up, "
+          f"DISPLAY={os.environ['DISPLAY']}, load average {os.getloadavg()[0]:.1f}")
     try:
         for i in range(args.warmup + args.runs):
             # Alternate which program goes first, so neither always follows the other.
             order = ("client", "bare") if i % 2 == 0 else ("bare", "client")
             for name in order:
-                ms, peak, parts = measure(programs[name], beacon, args.timeout, args.interval)
+                try:
+                    ms, peak, parts = measure(programs[name], beacon, args.timeout, args.interval)
+                except RunFailed as e:
+                    raise RunFailed(f"{name} ({programs[name][0]}): {e}") from None
                 tag = "warm-up" if i < args.warmup else f"run {i - args.warmup + 1}"
                 if i >= args.warmup:
                     results[name].append((ms, peak))
@@ -353,6 +357,8 @@ def main():
     finally:
         server.shutdown()
 
+    # A busy machine stretches both programs' times; the load says how far to trust them.
+    print(f"load average at the end {os.getloadavg()[0]:.1f}")
     med = {name: (statistics.median(ms for ms, _ in rs), statistics.median(p for _, p in rs))
            for name, rs in results.items()}
     print()
