@@ -227,7 +227,8 @@ def throwaway_env(root):
 
 
 def measure(argv, beacon, timeout, interval):
-    """Runs `argv` once; returns (ms to beacon, peak KiB, {name: KiB at peak})."""
+    """Runs `argv` once; returns (ms to the page request, ms to the beacon, peak KiB,
+    {name: KiB at peak})."""
     me = os.getpid()
     root = tempfile.mkdtemp(prefix="startup-probe-")
     try:
@@ -277,7 +278,7 @@ def measure(argv, beacon, timeout, interval):
             with open(log_path, "rb") as f:
                 tail = f.read()[-2000:].decode(errors="replace")
             raise RunFailed(failure + (f"; its output ended with:\n{tail}" if tail.strip() else ""))
-        return (beacon.loaded_at - started) * 1000.0, peak, peak_parts
+        return (beacon.page_at - started) * 1000.0, (beacon.loaded_at - started) * 1000.0, peak, peak_parts
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
@@ -343,13 +344,14 @@ def main():
             order = ("client", "bare") if i % 2 == 0 else ("bare", "client")
             for name in order:
                 try:
-                    ms, peak, parts = measure(programs[name], beacon, args.timeout, args.interval)
+                    asked, ms, peak, parts = measure(programs[name], beacon, args.timeout, args.interval)
                 except RunFailed as e:
                     raise RunFailed(f"{name} ({programs[name][0]}): {e}") from None
                 tag = "warm-up" if i < args.warmup else f"run {i - args.warmup + 1}"
                 if i >= args.warmup:
                     results[name].append((ms, peak))
-                print(f"  {name:6} {tag:8} {ms:7.1f} ms  peak PSS {mib(peak):6.1f} MiB  ({describe(parts)})",
+                print(f"  {name:6} {tag:8} {ms:7.1f} ms (page asked at {asked:6.1f})  "
+                      f"peak PSS {mib(peak):6.1f} MiB  ({describe(parts)})",
                       flush=True)
     except RunFailed as e:
         print(f"startup_probe: a run failed: {e}", file=sys.stderr)
