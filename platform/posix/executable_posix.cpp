@@ -1,0 +1,24 @@
+#include <stdlib.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "platform/executable.hpp"
+
+namespace platform {
+
+std::optional<std::filesystem::path> current_executable() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || path.empty()) return std::nullopt;
+  return path;
+}
+
+Status<SystemError> set_environment_variable(std::string_view name, const std::filesystem::path& value) {
+  std::string key(name);
+  if (::setenv(key.c_str(), value.c_str(), 1) != 0) return Err{SystemError{errno}};
+  return Unit{};
+}
+
+}  // namespace platform
