@@ -15,7 +15,7 @@ namespace {
 struct Parts {
   std::optional<std::string> scheme;
   std::optional<std::string> userinfo;
-  std::optional<std::string> host;  // IPv6 without its brackets
+  std::optional<std::string> host;  // an IP literal without its brackets
   bool ip6 = false;
   std::optional<std::string> port;
   bool absolute_path = false;  // no authority, path begins with "/"
@@ -39,7 +39,7 @@ bool is_pchar(char c) { return is_unreserved(c) || is_sub_delim(c) || c == ':' |
 
 class Parser {
  public:
-  Parser(const char* first, const char* last) : begin_(first), at_(first), end_(last) {}
+  Parser(const char* first, const char* last) : at_(first), end_(last) {}
 
   // Parses the whole text; nullopt with `error_at` set on a syntax error.
   std::optional<Parts> run() {
@@ -84,10 +84,13 @@ class Parser {
   }
 
   // A percent-encoding must be "%" and two hex digits.
+  // On failure the error is at the first character that is not a hex digit.
   bool pct_ok(const char* p) {
-    if (end_ - p < 3 || !is_hex(p[1]) || !is_hex(p[2])) {
-      error_at_ = p;
-      return false;
+    for (const char* digit = p + 1; digit != p + 3; ++digit) {
+      if (digit == end_ || !is_hex(*digit)) {
+        error_at_ = digit;
+        return false;
+      }
     }
     return true;
   }
@@ -124,12 +127,15 @@ class Parser {
         return false;
       }
       std::string_view literal(at_ + 1, static_cast<std::size_t>(close - at_ - 1));
-      if (!valid_ip6(literal)) {
-        error_at_ = at_ + 1;
+      if (valid_ip_future(literal)) {
+        parts.host.emplace(literal);
+      } else if (valid_ip6(literal)) {
+        parts.host.emplace(literal);
+        parts.ip6 = true;
+      } else {
+        error_at_ = close;
         return false;
       }
-      parts.host.emplace(literal);
-      parts.ip6 = true;
       host_end = close + 1;
     } else {
       while (host_end != stop && *host_end != ':') {
@@ -159,6 +165,18 @@ class Parser {
       parts.port.emplace(digit, stop);
     }
     at_ = stop;
+    return true;
+  }
+
+  // "v", hex digits, ".", then unreserved, sub-delims or ":".
+  static bool valid_ip_future(std::string_view text) {
+    if (text.size() < 4 || (text[0] != 'v' && text[0] != 'V')) return false;
+    std::size_t i = 1;
+    while (i < text.size() && is_hex(text[i])) ++i;
+    if (i == 1 || i >= text.size() - 1 || text[i] != '.') return false;
+    for (++i; i < text.size(); ++i) {
+      if (!is_unreserved(text[i]) && !is_sub_delim(text[i]) && text[i] != ':') return false;
+    }
     return true;
   }
 
@@ -273,7 +291,6 @@ class Parser {
     return text;
   }
 
-  const char* begin_;
   const char* at_;
   const char* end_;
   const char* error_at_ = nullptr;
@@ -324,7 +341,7 @@ void normalize_pct(std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() + 0 && is_hex(text[i + 1]) && is_hex(text[i + 2])) {
+    if (text[i] == '%' && i + 2 < text.size() && is_hex(text[i + 1]) && is_hex(text[i + 2])) {
       char decoded = static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
       if (is_unreserved(decoded)) {
         out += decoded;

@@ -1,6 +1,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -13,6 +14,12 @@ std::optional<std::filesystem::path> current_executable() {
   std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error || path.empty()) return std::nullopt;
   return path;
+}
+
+std::optional<std::string> environment_variable(std::string_view name) {
+  std::string key(name);
+  if (const char* value = std::getenv(key.c_str())) return std::string(value);
+  return std::nullopt;
 }
 
 Status<SystemError> set_environment_variable(std::string_view name, const std::filesystem::path& value) {

@@ -23,6 +23,17 @@ std::optional<std::filesystem::path> current_executable() {
   }
 }
 
+std::optional<std::string> environment_variable(std::string_view name) {
+  std::wstring key = win32::widen(name);
+  // Read from the process environment itself, not the C run-time's copy.
+  DWORD size = GetEnvironmentVariableW(key.c_str(), nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::wstring value(size, L'\0');
+  size = GetEnvironmentVariableW(key.c_str(), value.data(), size);
+  value.resize(size);
+  return win32::narrow(value);
+}
+
 Status<SystemError> set_environment_variable(std::string_view name, const std::filesystem::path& value) {
   std::wstring key = win32::widen(name);
   if (!SetEnvironmentVariableW(key.c_str(), value.c_str())) return Err{last_system_error()};
