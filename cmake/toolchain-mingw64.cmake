@@ -22,3 +22,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # and keeps the usual 1 MiB stack reservation of its first thread.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--stack,1048576")
 
+
+# -O2 for release builds: GCC 12's -O3 raises false -Wrestrict alarms inside
+# std::string concatenation for this target, which -Werror would turn fatal.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for release builds")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for release builds")

@@ -12,6 +12,9 @@ namespace {
 // Far more than any system hands out.
 constexpr std::size_t kHuge = std::size_t{1} << 62;
 
+// The result goes somewhere the optimiser must keep, or the call may vanish.
+void* volatile g_sink = nullptr;
+
 bool ended_by_fail_fast(int status) {
   // Not a normal end, and not the fatal-error status: the system's own.
   return status != 0 && status != 101;
@@ -21,13 +24,13 @@ TEST(AllocFailureWin32DeathTest, EveryFormOfNewWritesTheLineAndFailsFast) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   volatile std::size_t size = kHuge;
   const auto line = testing::HasSubstr("memory allocation of 4611686018427387904 bytes failed\n");
-  EXPECT_EXIT((void)::operator new(size), ended_by_fail_fast, line);
-  EXPECT_EXIT((void)::operator new(size, std::align_val_t{64}), ended_by_fail_fast, line);
-  EXPECT_EXIT((void)::operator new(size, std::nothrow), ended_by_fail_fast, line);
+  EXPECT_EXIT(g_sink = ::operator new(size), ended_by_fail_fast, line);
+  EXPECT_EXIT(g_sink = ::operator new(size, std::align_val_t{64}), ended_by_fail_fast, line);
+  EXPECT_EXIT(g_sink = ::operator new(size, std::nothrow), ended_by_fail_fast, line);
   EXPECT_EXIT(
       {
         try {
-          (void)::operator new(size);
+          g_sink = ::operator new(size);
         } catch (...) {
           std::_Exit(0);  // nothing is thrown: this would be a plain end
         }
