@@ -25,6 +25,7 @@ ShellError Builder::run(AppContext context) && {
   // the process: it is never released.
   auto* app = new App(std::move(context), std::move(invoke_handler_), std::move(setup_hook_));
   if (auto loop = runtime::create_event_loop(); !loop) return std::move(loop).error();
+  if (auto built = app->build(); !built) return std::move(built).error();
   runtime::run_event_loop(*app);
 }
 
