@@ -22,14 +22,31 @@ bool plain_host(std::string_view host) noexcept {
 
 }  // namespace
 
-std::optional<std::uint16_t> PlainAddress::effective_port() const noexcept {
-  if (port) return port;
-  if (scheme == "http") return 80;
-  if (scheme == "https") return 443;
+namespace {
+
+// The parts of a plain address as views into its text, case as written.
+struct AddressView {
+  std::string_view scheme;
+  std::string_view host;
+  std::optional<std::uint16_t> port;
+};
+
+bool iequals(std::string_view a, std::string_view lower_b) noexcept {
+  if (a.size() != lower_b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower_b[i]) return false;
+  }
+  return true;
+}
+
+std::optional<std::uint16_t> default_port(std::string_view lower_scheme) noexcept {
+  if (lower_scheme == "http") return 80;
+  if (lower_scheme == "https") return 443;
   return std::nullopt;
 }
 
-std::optional<PlainAddress> PlainAddress::parse(std::string_view text) {
+// Splits without allocating; nothing when the text is not a plain address.
+std::optional<AddressView> split(std::string_view text) noexcept {
   std::size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon == 0 || !is_alpha(text[0])) return std::nullopt;
   std::string_view scheme = text.substr(0, colon);
@@ -39,8 +56,7 @@ std::optional<PlainAddress> PlainAddress::parse(std::string_view text) {
   std::string_view rest = text.substr(colon + 1);
   if (!rest.starts_with("//")) return std::nullopt;
   rest.remove_prefix(2);
-  std::size_t end = rest.find_first_of("/?#");
-  std::string_view authority = rest.substr(0, end);
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
 
   std::string_view host = authority;
   std::optional<std::uint16_t> port;
@@ -57,10 +73,28 @@ std::optional<PlainAddress> PlainAddress::parse(std::string_view text) {
     port = static_cast<std::uint16_t>(value);
   }
   if (!plain_host(host)) return std::nullopt;
+  return AddressView{scheme, host, port};
+}
 
-  PlainAddress out{lowered(scheme), lowered(host), port};
+// The port a caller's address means: as written, or its scheme's default.
+std::optional<std::uint16_t> effective_port_of(const AddressView& v, std::string_view lower_scheme) noexcept {
+  if (v.port) return v.port;
+  return default_port(lower_scheme);
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> PlainAddress::effective_port() const noexcept {
+  if (port) return port;
+  return default_port(scheme);
+}
+
+std::optional<PlainAddress> PlainAddress::parse(std::string_view text) {
+  auto view = split(text);
+  if (!view) return std::nullopt;
+  PlainAddress out{lowered(view->scheme), lowered(view->host), view->port};
   // A port equal to the scheme's default is the same as none.
-  if (out.port && out.port == PlainAddress{out.scheme, {}, std::nullopt}.effective_port()) out.port.reset();
+  if (out.port && out.port == default_port(out.scheme)) out.port.reset();
   return out;
 }
 
@@ -88,24 +122,28 @@ std::string_view LocalOriginTest::asset_scheme_for(std::string_view scheme) cons
 }
 
 bool LocalOriginTest::is_local(std::string_view address) const {
-  auto caller = PlainAddress::parse(address);
+  auto caller = split(address);
   if (!caller) return false;
-  const std::string_view asset_scheme = asset_scheme_for(caller->scheme);
+  // The caller's scheme in lower case, as one of the schemes it may equal.
+  const std::string_view asset_scheme = scheme_follows_caller_ && iequals(caller->scheme, "https")
+                                            ? std::string_view("https")
+                                            : asset_scheme_for(std::string_view{});
+  const bool asset_scheme_matches = iequals(caller->scheme, asset_scheme);
 
   // 1. The asset origin's scheme and host.
-  if (caller->scheme == asset_scheme && caller->host == asset_.host) return true;
+  if (asset_scheme_matches && iequals(caller->host, asset_.host)) return true;
 
   // 2. At the base address: scheme, host and port. Without a front-end
   // address the base is the asset origin, which rule 1 already covers.
-  if (base_ && caller->scheme == base_->scheme && caller->host == base_->host &&
-      caller->effective_port() == base_->effective_port()) {
+  if (base_ && iequals(caller->scheme, base_->scheme) && iequals(caller->host, base_->host) &&
+      effective_port_of(*caller, base_->scheme) == base_->effective_port()) {
     return true;
   }
 
   // 3. "<registered scheme>.localhost" under the asset origin's scheme.
-  if (caller->scheme == asset_scheme) {
+  if (asset_scheme_matches) {
     for (const std::string& host : custom_hosts_) {
-      if (caller->host == host) return true;
+      if (iequals(caller->host, host)) return true;
     }
   }
   return false;
