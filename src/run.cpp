@@ -17,7 +17,9 @@ namespace quorvane {
 // main thread keeps the executable's default.
 inline constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
 
-void run() {
+void run() { detail::run_with(context_thread_entry); }
+
+void detail::run_with(ContextEntry entry) {
   trellis::Builder builder;
   builder.invoke_handler(dispatch_command);
   builder.setup(setup_hook);
@@ -28,7 +30,7 @@ void run() {
   trellis::AssetTable assets = assemble_asset_table();
 
   auto spawned = platform::spawn_named(std::move(thread_name), stack_size,
-                                       [assets = std::move(assets)]() mutable { return context_thread_entry(std::move(assets)); });
+                                       [entry, assets = std::move(assets)]() mutable { return entry(std::move(assets)); });
   if (!spawned) platform::fatal("unable to create thread with 8MiB stack: " + spawned.error().debug());
 
   auto joined = std::move(spawned).value().join();

@@ -58,8 +58,7 @@ void on_window_destroyed(GtkWidget*, gpointer) {
 
 std::string start_uri(const WindowAddress& address) {
   if (const Url* url = address.url()) return url->href();
-  const std::filesystem::path* asset = address.path();
-  std::string path = asset != nullptr ? asset->generic_string() : std::string();
+  std::string path = address.path()->generic_string();
   if (!path.empty() && path.front() == '/') path.erase(0, 1);
   return asset_origin() + "/" + path;
 }

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the Linux build with ASan, UBSan and
+# LSan (unit and end-to-end tests on a virtual display), and the release build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+echo "== Linux, sanitizers =="
+cmake --preset ci-linux-debug
+cmake --build --preset ci-linux-debug -j "$jobs"
+bash scripts/with-display.sh ctest --preset ci-linux-debug -j "$jobs"
+
+echo "== Linux, release =="
+cmake --preset ci-linux-release
+cmake --build --preset ci-linux-release -j "$jobs"
