@@ -1,11 +1,11 @@
+#include "config/asset_table_data.hpp"
 #include "config/parts.hpp"
 
-// No assets yet: an empty table answers every lookup with nothing.
 namespace quorvane {
 
+// The table only refers to the generated static data; nothing is allocated.
 trellis::AssetTable assemble_asset_table() noexcept {
-  return trellis::AssetTable(trellis::PerfectHashMap<trellis::StoredBytes>{{}, {}, 0xE207DE9EB6020399ULL}, {},
-                             trellis::PerfectHashMap<trellis::CspHashList>{{}, {}, 0xE207DE9EB6020399ULL});
+  return trellis::AssetTable(generated::kAssetMap, generated::kGlobalCspHashes, generated::kPageCspHashes);
 }
 
 }  // namespace quorvane

@@ -1,13 +1,11 @@
-#include <array>
-#include <cstdint>
-
 #include "config/parts.hpp"
+#include "config/window_icon_pixels.hpp"
 
 namespace quorvane {
-namespace {
-constexpr std::array<std::uint8_t, 16 * 13 * 4> kPixels{};
-}  // namespace
 
-trellis::WindowIcon default_window_icon() noexcept { return trellis::WindowIcon{kPixels, 16, 13}; }
+// The icon refers to the generated constant; its pixels are never copied.
+trellis::WindowIcon default_window_icon() noexcept {
+  return trellis::WindowIcon{generated::kWindowIconPixels, generated::kWindowIconWidth, generated::kWindowIconHeight};
+}
 
 }  // namespace quorvane

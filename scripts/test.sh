@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Linux build with ASan, UBSan and
-# LSan (unit and end-to-end tests on a virtual display), and the release build.
+# LSan, and the release build, each with its unit and end-to-end tests (on a
+# virtual display when there is none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,4 @@ bash scripts/with-display.sh ctest --preset ci-linux-debug -j "$jobs"
 echo "== Linux, release =="
 cmake --preset ci-linux-release
 cmake --build --preset ci-linux-release -j "$jobs"
+bash scripts/with-display.sh ctest --test-dir build/ci-linux-release --output-on-failure -j "$jobs"

@@ -19,8 +19,11 @@ class OrderedMap {
   using const_iterator = typename map_type::const_iterator;
 
   std::optional<V> insert(K key, V value) {
-    auto [at, inserted] = map_.try_emplace(std::move(key), std::move(value));
-    if (inserted) return std::nullopt;
+    // Tables are built in key order: hinting at the end places a key past
+    // the last one without a search, and costs one comparison otherwise.
+    const std::size_t before = map_.size();
+    const auto at = map_.try_emplace(map_.end(), std::move(key), std::move(value));
+    if (map_.size() != before) return std::nullopt;
     // try_emplace left `value` untouched when the key was present.
     std::optional<V> old(std::move(at->second));
     at->second = std::move(value);

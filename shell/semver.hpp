@@ -1,5 +1,8 @@
 #pragma once
-// Three-part versions as Semantic Versioning 2.0.0 writes them.
+// Three-part versions as Semantic Versioning 2.0.0 writes them:
+// MAJOR.MINOR.PATCH, then an optional pre-release part after "-" and an
+// optional build part after "+".
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,9 +20,22 @@ struct Version {
   friend bool operator==(const Version&, const Version&) = default;
 };
 
+enum class VersionErrorKind : std::uint8_t {
+  Empty,                // no text at all
+  UnexpectedEnd,        // the text stops where a number or identifier must follow
+  UnexpectedCharacter,  // a byte that cannot stand where it stands
+  LeadingZero,          // a number (or numeric pre-release identifier) written with a leading 0
+  Overflow,             // a number larger than 2^64 - 1
+  EmptyIdentifier,      // nothing between two dots, or after "-" / "+"
+};
+
 struct VersionError {
-  std::string reason;
-  std::string debug() const { return reason; }
+  VersionErrorKind kind = VersionErrorKind::Empty;
+  std::size_t at = 0;  // byte offset in the parsed text where the fault was found
+
+  // The error in its debug form, e.g. `VersionError { kind: LeadingZero, at: 0 }`.
+  std::string debug() const;
+  friend bool operator==(const VersionError&, const VersionError&) = default;
 };
 
 platform::Result<Version, VersionError> parse_version(std::string_view text);

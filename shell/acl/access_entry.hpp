@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "shell/acl/glob_pattern.hpp"
+#include "shell/acl/url_pattern.hpp"
 
 namespace trellis {
 
 struct LocalOrigin {
   friend bool operator==(LocalOrigin, LocalOrigin) = default;
 };
+// A remote grant: the calling page's address must match `pattern`.
 struct RemoteOrigin {
-  std::string pattern;                          // the URL pattern's text
-  std::shared_ptr<const std::string> compiled;  // shared by every copy of the entry
+  std::string pattern;                         // the pattern's text
+  std::shared_ptr<const UrlPattern> compiled;  // shared by every copy of the entry
   friend bool operator==(const RemoteOrigin& a, const RemoteOrigin& b) { return a.pattern == b.pattern; }
 };
 using EntryOrigin = std::variant<LocalOrigin, RemoteOrigin>;

@@ -54,7 +54,11 @@ class CommandAuthority {
   CommandAuthority(ManifestMap manifests, CommandAccessTable table);
 
   // The entries that serve a call of `key` from `window` / `webview` at
-  // `origin`, copies in stored order; nothing when none does.
+  // `origin`, copies in stored order; nothing when none does, or when a
+  // denied entry for `key` serves the call. An entry serves a call when its
+  // origin fits (a local entry only a local call, a remote one only a remote
+  // call whose address matches its pattern) and one of its webview patterns
+  // matches `webview` or one of its window patterns matches `window`.
   std::optional<std::vector<AccessEntry>> resolve_access(std::string_view key, std::string_view window,
                                                          std::string_view webview, const CallOrigin& origin) const;
 

@@ -13,15 +13,17 @@ namespace {
 
 constexpr std::size_t kHuge = std::size_t{1} << 46;
 
-[[gnu::noinline]] void* allocate_huge() { return ::operator new(kHuge); }
+// The result goes somewhere the optimiser must keep, or the call may vanish.
+void* volatile g_sink = nullptr;
+void allocate_huge() { g_sink = ::operator new(kHuge); }
 
 TEST(AllocationFailureDeath, WritesTheLineAndAborts) {
   EXPECT_EXIT(allocate_huge(), testing::KilledBySignal(SIGABRT), "(^|\n)memory allocation of 70368744177664 bytes failed\n$");
 }
 
 TEST(AllocationFailureDeath, ArrayAndNothrowFormsEndTheSameWay) {
-  EXPECT_EXIT((void)::operator new[](kHuge), testing::KilledBySignal(SIGABRT), "memory allocation of 70368744177664 bytes failed");
-  EXPECT_EXIT((void)::operator new(kHuge, std::nothrow), testing::KilledBySignal(SIGABRT), "memory allocation of");
+  EXPECT_EXIT(g_sink = ::operator new[](kHuge), testing::KilledBySignal(SIGABRT), "memory allocation of 70368744177664 bytes failed");
+  EXPECT_EXIT(g_sink = ::operator new(kHuge, std::nothrow), testing::KilledBySignal(SIGABRT), "memory allocation of");
 }
 
 }  // namespace

@@ -1,50 +1,75 @@
-// The asset protocol: serves the embedded assets under the shell's own scheme.
-#include <gtk/gtk.h>
+// The asset protocol: serves the embedded assets under the shell's own
+// scheme, at "trellis://localhost". Which asset a path names is decided by
+// serve_asset(); this file only carries requests and answers.
+#include <gio/gio.h>
+#include <glib.h>
 #include <webkit2/webkit2.h>
 
-#include <string>
 #include <string_view>
 
 #include "shell/app.hpp"
+#include "shell/assets/asset_request.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
 
 namespace trellis::runtime::gtk {
 namespace {
 
-const char* mime_type_of(std::string_view path) {
-  if (path.ends_with(".html") || path.ends_with(".htm")) return "text/html";
-  if (path.ends_with(".js")) return "text/javascript";
-  if (path.ends_with(".css")) return "text/css";
-  if (path.ends_with(".json")) return "application/json";
-  if (path.ends_with(".svg")) return "image/svg+xml";
-  if (path.ends_with(".png")) return "image/png";
-  return "application/octet-stream";
+void finish(WebKitURISchemeRequest* request, int status, const char* reason, GBytes* body, const char* type) {
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
+  webkit_uri_scheme_response_set_content_type(response, type);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
 }
 
-void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
-  const App& app = *static_cast<const App*>(data);
-  std::string key = webkit_uri_scheme_request_get_path(request) != nullptr ? webkit_uri_scheme_request_get_path(request) : "";
-  if (key.empty() || key == "/") key = "/index.html";
-  auto bytes = app.assets().load_asset(key);
-  if (!bytes) {
-    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found: %s", key.c_str());
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+void not_found(WebKitURISchemeRequest* request) {
+  GBytes* empty = g_bytes_new_static("", 0);
+  finish(request, 404, "Not Found", empty, "text/plain");
+  g_bytes_unref(empty);
+}
+
+// Only the shell's own origin is served: host "localhost", no port.
+bool is_own_origin(const char* uri) {
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
+  if (parsed == nullptr) return false;
+  const char* host = g_uri_get_host(parsed);
+  const bool own = host != nullptr && std::string_view(host) == "localhost" && g_uri_get_port(parsed) == -1 &&
+                   g_uri_get_userinfo(parsed) == nullptr;
+  g_uri_unref(parsed);
+  return own;
+}
+
+void handle_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* app = static_cast<const App*>(data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  if (uri == nullptr || !is_own_origin(uri)) {
+    not_found(request);
     return;
   }
-  gsize size = bytes->size();
-  GInputStream* stream = g_memory_input_stream_new_from_data(g_memdup2(bytes->data(), size), static_cast<gssize>(size), g_free);
-  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(size), mime_type_of(key));
-  g_object_unref(stream);
+  std::optional<ServedAsset> served = serve_asset(app->assets(), path != nullptr ? path : "");
+  if (!served) {
+    not_found(request);
+    return;
+  }
+  GBytes* body = g_bytes_new(served->bytes.data(), served->bytes.size());
+  const std::string type(served->content_type);
+  finish(request, 200, "OK", body, type.c_str());
+  g_bytes_unref(body);
 }
 
 }  // namespace
 
 void register_asset_scheme(WebKitWebContext* context, App& app) {
-  webkit_web_context_register_uri_scheme(context, kAssetScheme, on_asset_request, &app, nullptr);
+  // Secure, so its pages are secure contexts like those of an https origin;
+  // local, so pages of other origins cannot load or open it.
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
+  webkit_security_manager_register_uri_scheme_as_local(security, kAssetScheme);
+  webkit_web_context_register_uri_scheme(context, kAssetScheme, handle_request, &app, nullptr);
 }
 
 }  // namespace trellis::runtime::gtk

@@ -1,0 +1,114 @@
+#include "shell/assets/asset_request.hpp"
+
+#include <utility>
+
+namespace trellis {
+namespace {
+
+int hex_value(char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct MimeType {
+  std::string_view extension;  // lower case, without the dot
+  std::string_view type;
+};
+
+constexpr MimeType kMimeTypes[] = {
+    {"html", "text/html"},        {"htm", "text/html"},          {"js", "text/javascript"},
+    {"mjs", "text/javascript"},   {"css", "text/css"},           {"json", "application/json"},
+    {"map", "application/json"},  {"svg", "image/svg+xml"},      {"png", "image/png"},
+    {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},        {"gif", "image/gif"},
+    {"webp", "image/webp"},       {"avif", "image/avif"},        {"ico", "image/x-icon"},
+    {"woff", "font/woff"},        {"woff2", "font/woff2"},       {"ttf", "font/ttf"},
+    {"otf", "font/otf"},          {"wasm", "application/wasm"},  {"txt", "text/plain"},
+    {"xml", "application/xml"},   {"pdf", "application/pdf"},    {"mp3", "audio/mpeg"},
+    {"wav", "audio/wav"},         {"mp4", "video/mp4"},          {"webm", "video/webm"},
+};
+
+}  // namespace
+
+std::optional<std::string> percent_decode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;  // "%" or "%X" at the end
+    const int high = hex_value(text[i + 1]);
+    const int low = hex_value(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  return out;
+}
+
+std::string asset_key(std::string_view path) {
+  std::string key;
+  key.reserve(path.size() + 1);
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > at) {
+      key.push_back('/');
+      key.append(path.substr(at, end - at));
+    }
+    at = end + 1;
+  }
+  if (key.empty()) key.push_back('/');
+  return key;
+}
+
+std::optional<std::array<std::string, 4>> asset_candidates(std::string_view request_path) {
+  if (request_path.ends_with('/')) request_path.remove_suffix(1);
+  const std::optional<std::string> decoded = percent_decode(request_path);
+  if (!decoded) return std::nullopt;
+  std::string_view rest = *decoded;
+  if (rest.empty()) {
+    rest = "index.html";
+  } else if (rest.starts_with('/')) {
+    rest.remove_prefix(1);
+  }
+  const std::string path(rest);
+  return std::array<std::string, 4>{asset_key(path), asset_key(path + ".html"), asset_key(path + "/index.html"),
+                                    asset_key("index.html")};
+}
+
+std::string_view content_type_for(std::string_view key) {
+  const std::size_t slash = key.rfind('/');
+  const std::size_t dot = key.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+    return "application/octet-stream";
+  }
+  const std::string_view extension = key.substr(dot + 1);
+  for (const MimeType& m : kMimeTypes) {
+    if (m.extension.size() != extension.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < extension.size(); ++i) same = lower(extension[i]) == m.extension[i];
+    if (same) return m.type;
+  }
+  return "application/octet-stream";
+}
+
+std::optional<ServedAsset> serve_asset(const AssetProvider& assets, std::string_view request_path) {
+  auto candidates = asset_candidates(request_path);
+  if (!candidates) return std::nullopt;
+  for (std::string& key : *candidates) {
+    if (auto bytes = assets.load_asset(key)) {
+      const std::string_view type = content_type_for(key);
+      return ServedAsset{std::move(key), std::move(*bytes), type};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace trellis
