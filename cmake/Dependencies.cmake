@@ -1,7 +1,9 @@
 # Third-party libraries. On Linux they come from Debian's -dev packages; the
 # Windows build supplies the same imported targets from its cross-built copies.
-find_package(PkgConfig REQUIRED)
-if(NOT WIN32)
+if(WIN32)
+  include(Win32Dependencies)
+else()
+  find_package(PkgConfig REQUIRED)
   pkg_check_modules(URIPARSER REQUIRED IMPORTED_TARGET liburiparser)
   pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
@@ -10,8 +12,8 @@ if(NOT WIN32)
   add_library(dep::brotlidec ALIAS PkgConfig::BROTLIDEC)
   add_library(dep::gtk ALIAS PkgConfig::GTK3)
   add_library(dep::webkit ALIAS PkgConfig::WEBKIT)
+  find_package(nlohmann_json 3 REQUIRED)
 endif()
-find_package(nlohmann_json 3 REQUIRED)
 
 # Build-time generators are Python scripts run with Debian's interpreter.
 find_program(QUORVANE_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

@@ -17,3 +17,6 @@ echo "== Linux, release =="
 cmake --preset ci-linux-release
 cmake --build --preset ci-linux-release -j "$jobs"
 bash scripts/with-display.sh ctest --test-dir build/ci-linux-release --output-on-failure -j "$jobs"
+
+echo "== Windows, cross-built, tests under wine =="
+QUORVANE_JOBS="$jobs" bash scripts/ci-windows.sh

@@ -58,7 +58,9 @@ void on_window_destroyed(GtkWidget*, gpointer) {
 
 std::string start_uri(const WindowAddress& address) {
   if (const Url* url = address.url()) return url->href();
-  std::string path = address.path()->generic_string();
+  const std::filesystem::path* asset = address.path();
+  if (asset == nullptr) return asset_origin() + "/";
+  std::string path = asset->generic_string();
   if (!path.empty() && path.front() == '/') path.erase(0, 1);
   return asset_origin() + "/" + path;
 }

@@ -1,0 +1,300 @@
+// Existence test and tree removal.
+//
+// The removal opens every entry itself (FILE_FLAG_OPEN_REPARSE_POINT), never
+// the target of a link, and deletes through that handle; a link or junction
+// anywhere is deleted as an entry and never entered. Each folder on the way
+// down stays open without delete sharing, so it cannot be renamed or swapped
+// for a link while the entries below it are worked on.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_tree.hpp"
+
+namespace platform {
+namespace {
+
+// Attempts at an entry that is in use or a folder not yet empty.
+constexpr int kAttempts = 50;
+
+Err<SystemError> os_error(DWORD code) { return Err{SystemError{static_cast<int>(code)}}; }
+
+// The extended disposition (Windows 10 1809 on), which headers declare only
+// for that target; its values are fixed by the system's interface.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+constexpr DWORD kDispositionDelete = 0x1;
+constexpr DWORD kDispositionPosixSemantics = 0x2;
+constexpr DWORD kDispositionIgnoreReadOnly = 0x10;
+struct DispositionEx {
+  DWORD flags;
+};
+
+bool is_retryable(DWORD code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_DIR_NOT_EMPTY; }
+bool is_vanished(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  Handle(Handle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
+  Handle& operator=(Handle&& other) noexcept {
+    std::swap(h_, other.h_);
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { close(); }
+  void close() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+  }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+// The path in its long form (\\?\...), so deep trees are not cut off at MAX_PATH.
+std::wstring long_form(const std::filesystem::path& path) {
+  std::wstring given = path.wstring();
+  if (given.rfind(LR"(\\?\)", 0) == 0 || given.empty()) return given;
+  DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return given;
+  std::wstring full(needed, L'\0');
+  DWORD n = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+  if (n == 0 || n >= needed) return given;
+  full.resize(n);
+  if (full.rfind(LR"(\\.\)", 0) == 0) return full;  // a device path
+  if (full.rfind(LR"(\\)", 0) == 0) return LR"(\\?\UNC\)" + full.substr(2);
+  return LR"(\\?\)" + full;
+}
+
+std::wstring join(const std::wstring& folder, const std::wstring& name) {
+  std::wstring out = folder;
+  if (!out.empty() && out.back() != L'\\') out += L'\\';
+  out += name;
+  return out;
+}
+
+void yield_processor() {
+  if (!SwitchToThread()) Sleep(0);
+}
+
+struct Entry {
+  std::wstring name;
+  DWORD attributes;
+};
+
+bool is_plain_folder(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// Opens the entry itself. A folder is opened to be listed and without
+// delete sharing, which keeps it where it is while it is open.
+Handle open_entry(const std::wstring& path, bool folder) {
+  DWORD access = DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE | (folder ? FILE_LIST_DIRECTORY : 0);
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (folder ? 0 : FILE_SHARE_DELETE);
+  return Handle(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// Opens with the retries for an entry in use; the last error otherwise.
+DWORD open_with_retries(const std::wstring& path, bool folder, Handle& out) {
+  for (int attempt = 1;; ++attempt) {
+    out = open_entry(path, folder);
+    if (out.valid()) return ERROR_SUCCESS;
+    DWORD error = GetLastError();
+    if (!is_retryable(error) || attempt == kAttempts) return error;
+    yield_processor();
+  }
+}
+
+DWORD attributes_of(HANDLE h, DWORD& attributes) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info)) return GetLastError();
+  attributes = info.dwFileAttributes;
+  return ERROR_SUCCESS;
+}
+
+// Every entry of the open folder, "." and ".." left out.
+DWORD list_folder(HANDLE folder, std::vector<Entry>& entries) {
+  std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
+  auto buffer_bytes = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
+  FILE_INFO_BY_HANDLE_CLASS kind = FileFullDirectoryRestartInfo;
+  for (;;) {
+    if (!GetFileInformationByHandleEx(folder, kind, buffer.data(), buffer_bytes)) {
+      DWORD error = GetLastError();
+      if (error == ERROR_NO_MORE_FILES || error == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+      return error;
+    }
+    kind = FileFullDirectoryInfo;
+    const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
+    for (;;) {
+      const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
+      std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L"..") entries.push_back(Entry{std::move(name), info->FileAttributes});
+      if (info->NextEntryOffset == 0) break;
+      at += info->NextEntryOffset;
+    }
+  }
+}
+
+class Remover {
+ public:
+  // Marks the open entry for deletion; it goes when the handle is closed.
+  DWORD mark_for_deletion(HANDLE h, const std::wstring& path, DWORD attributes) {
+    if (posix_semantics_) {
+      // Gone from its folder at once, read-only or not, where the file system allows.
+      DispositionEx info{kDispositionDelete | kDispositionPosixSemantics | kDispositionIgnoreReadOnly};
+      if (SetFileInformationByHandle(h, kFileDispositionInfoEx, &info, sizeof info)) return ERROR_SUCCESS;
+      DWORD error = GetLastError();
+      if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION) {
+        return error;
+      }
+      posix_semantics_ = false;  // not offered here: the classic way from now on
+    }
+    FILE_DISPOSITION_INFO classic{TRUE};
+    if (SetFileInformationByHandle(h, FileDispositionInfo, &classic, sizeof classic)) return ERROR_SUCCESS;
+    DWORD error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return error;
+    if (!clear_read_only(path, attributes)) return error;
+    if (SetFileInformationByHandle(h, FileDispositionInfo, &classic, sizeof classic)) return ERROR_SUCCESS;
+    return GetLastError();
+  }
+
+  // Deletes an entry that is not entered: a file, a link, a junction.
+  DWORD delete_entry(const std::wstring& path) {
+    for (int attempt = 1;; ++attempt) {
+      DWORD error = ERROR_SUCCESS;
+      Handle h = open_entry(path, false);
+      DWORD attributes = 0;
+      if (!h.valid()) {
+        error = GetLastError();
+        if (is_vanished(error)) return ERROR_SUCCESS;
+      } else if (error = attributes_of(h.get(), attributes); error == ERROR_SUCCESS) {
+        error = mark_for_deletion(h.get(), path, attributes);
+      }
+      if (error == ERROR_SUCCESS || !is_retryable(error) || attempt == kAttempts) return error;
+      h.close();
+      yield_processor();
+    }
+  }
+
+  DWORD delete_open_entry(HANDLE h, const std::wstring& path, DWORD attributes) {
+    for (int attempt = 1;; ++attempt) {
+      DWORD error = mark_for_deletion(h, path, attributes);
+      if (error == ERROR_SUCCESS || !is_retryable(error) || attempt == kAttempts) return error;
+      yield_processor();
+    }
+  }
+
+ private:
+  static bool clear_read_only(const std::wstring& path, DWORD attributes) {
+    Handle h(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!h.valid()) return false;
+    FILE_BASIC_INFO basic{};  // zero times: left as they are
+    basic.FileAttributes = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(h.get(), FileBasicInfo, &basic, sizeof basic) != 0;
+  }
+
+  bool posix_semantics_ = true;
+};
+
+// A folder being emptied: its handle, path, attributes and listing.
+struct Level {
+  Handle handle;
+  std::wstring path;
+  DWORD attributes = 0;
+  std::vector<Entry> entries;
+  std::size_t next = 0;
+};
+
+}  // namespace
+
+bool path_exists(const std::filesystem::path& path) noexcept {
+  try {
+    std::wstring target = long_form(path);
+    Handle h(CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (h.valid()) {
+      BY_HANDLE_FILE_INFORMATION info{};
+      return GetFileInformationByHandle(h.get(), &info) != 0;
+    }
+    DWORD error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+    // Cannot be opened: answer from its entry in the parent's listing. A
+    // wildcard would match other entries, and names cannot hold one anyway.
+    auto slash = target.find_last_of(L"\\/");
+    if (target.find_first_of(L"*?", slash == std::wstring::npos ? 0 : slash + 1) != std::wstring::npos) return false;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileExW(target.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    // A symbolic link that could not be followed does not count.
+    bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
+    return !link;
+  } catch (...) {
+    return false;
+  }
+}
+
+Status<SystemError> remove_tree(const std::filesystem::path& path) {
+  Remover remover;
+  Level root;
+  root.path = long_form(path);
+  if (DWORD error = open_with_retries(root.path, true, root.handle); error != ERROR_SUCCESS) return os_error(error);
+  if (DWORD error = attributes_of(root.handle.get(), root.attributes); error != ERROR_SUCCESS) return os_error(error);
+  if ((root.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return os_error(ERROR_DIRECTORY);
+  if ((root.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    // A link to a folder: the link goes, its target stays.
+    if (DWORD error = remover.delete_open_entry(root.handle.get(), root.path, root.attributes); error != ERROR_SUCCESS) {
+      return os_error(error);
+    }
+    return Unit{};
+  }
+  if (DWORD error = list_folder(root.handle.get(), root.entries); error != ERROR_SUCCESS) return os_error(error);
+
+  std::vector<Level> stack;
+  stack.push_back(std::move(root));
+  while (!stack.empty()) {
+    Level& current = stack.back();
+    if (current.next == current.entries.size()) {
+      // Everything below is gone: the folder itself goes.
+      DWORD error = remover.delete_open_entry(current.handle.get(), current.path, current.attributes);
+      stack.pop_back();
+      if (error != ERROR_SUCCESS) return os_error(error);
+      continue;
+    }
+    const Entry& entry = current.entries[current.next++];
+    std::wstring child = join(current.path, entry.name);
+    if (!is_plain_folder(entry.attributes)) {
+      if (DWORD error = remover.delete_entry(child); error != ERROR_SUCCESS) return os_error(error);
+      continue;
+    }
+    Level level;
+    level.path = std::move(child);
+    if (DWORD error = open_with_retries(level.path, true, level.handle); error != ERROR_SUCCESS) {
+      if (is_vanished(error)) continue;
+      return os_error(error);
+    }
+    if (DWORD error = attributes_of(level.handle.get(), level.attributes); error != ERROR_SUCCESS) {
+      return os_error(error);
+    }
+    if (!is_plain_folder(level.attributes)) {
+      // Changed since it was listed: deleted as an entry, not entered.
+      level.handle.close();
+      if (DWORD error = remover.delete_entry(level.path); error != ERROR_SUCCESS) return os_error(error);
+      continue;
+    }
+    if (DWORD error = list_folder(level.handle.get(), level.entries); error != ERROR_SUCCESS) return os_error(error);
+    stack.push_back(std::move(level));
+  }
+  return Unit{};
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// The Win32 message loop on the process's first thread.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/fatal.hpp"
+#include "shell/app.hpp"
+#include "shell/runtime/backend.hpp"
+#include "shell/runtime/win32/win32_state.hpp"
+
+namespace trellis::runtime {
+namespace win32 {
+namespace {
+
+// Static initialisation runs on the thread that starts the process.
+const DWORD g_first_thread = GetCurrentThreadId();
+
+// Posted to the loop's own thread: the loop has started, run the app's start.
+constexpr UINT kStartMessage = WM_APP + 1;
+
+template <class Fn>
+Fn lookup(const wchar_t* module, const char* name) noexcept {
+  HMODULE handle = GetModuleHandleW(module);
+  if (handle == nullptr) handle = LoadLibraryW(module);
+  FARPROC proc = handle != nullptr ? GetProcAddress(handle, name) : nullptr;
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
+
+// Per-monitor DPI awareness, with the best call the system has. A refusal
+// (older systems, or awareness already set by a manifest) is no error.
+void make_dpi_aware() noexcept {
+  using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  if (auto set_context = lookup<SetContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext")) {
+    if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) || set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) {
+      return;
+    }
+  }
+  using SetAwarenessFn = HRESULT(WINAPI*)(int);
+  constexpr int kPerMonitorAware = 2;  // PROCESS_PER_MONITOR_DPI_AWARE
+  if (auto set_awareness = lookup<SetAwarenessFn>(L"shcore.dll", "SetProcessDpiAwareness")) {
+    if (SUCCEEDED(set_awareness(kPerMonitorAware))) return;
+  }
+  (void)SetProcessDPIAware();
+}
+
+}  // namespace
+
+BackendState& state() noexcept {
+  static BackendState s;
+  return s;
+}
+
+DWORD first_thread_id() noexcept { return g_first_thread; }
+
+bool translate_accelerator(MSG&) noexcept { return false; }
+
+}  // namespace win32
+
+platform::Status<ShellError> create_event_loop() {
+  if (GetCurrentThreadId() != win32::first_thread_id()) {
+    return platform::Err{ShellError{"EventLoop", "the event loop may only be created on the main thread"}};
+  }
+  win32::make_dpi_aware();
+  // Gives the thread its message queue now, so that nothing posted is lost.
+  MSG message;
+  PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  return platform::Unit{};
+}
+
+void run_event_loop(App& app) {
+  win32::state().app = &app;
+  PostThreadMessageW(GetCurrentThreadId(), win32::kStartMessage, 0, 0);
+  MSG message;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) break;  // WM_QUIT, or the queue is gone
+    if (message.hwnd == nullptr && message.message == win32::kStartMessage) {
+      if (auto started = app.start(); !started) platform::fatal("Failed to setup app: " + started.error().text());
+      continue;
+    }
+    if (win32::translate_accelerator(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  // The loop ended normally: after the last window closed, or on a quit.
+  platform::exit_now(0);
+}
+
+}  // namespace trellis::runtime

@@ -1,0 +1,28 @@
+#include "shell/webview2_runtime_folder.hpp"
+
+#include <string>
+
+#include "platform/executable.hpp"
+
+namespace trellis {
+
+std::optional<std::filesystem::path> webview2_runtime_folder(const InstallerMode& mode,
+                                                             const std::optional<std::filesystem::path>& executable) {
+  const auto* fixed = std::get_if<FixedRuntime>(&mode);
+  if (fixed == nullptr || !executable || !executable->has_parent_path()) return std::nullopt;
+  return executable->parent_path() / fixed->path;
+}
+
+platform::Status<ShellError> apply_webview2_runtime_folder(const ShellConfig& config) {
+  const InstallerMode& mode = config.bundle_settings.windows_packaging.installer_mode;
+  if (!std::holds_alternative<FixedRuntime>(mode)) return platform::Unit{};
+  auto folder = webview2_runtime_folder(mode, platform::current_executable());
+  if (!folder) return platform::Unit{};
+  if (auto set = platform::set_environment_variable(kWebView2FolderVariable, *folder); !set) {
+    return platform::Err{ShellError{"Environment", "could not set " + std::string(kWebView2FolderVariable) + ": " +
+                                                       set.error().display()}};
+  }
+  return platform::Unit{};
+}
+
+}  // namespace trellis

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# quorvane.exe under wine on a virtual display, without a WebView2 runtime
+# (the dialog, then 101) or with one registered (a plain error, then 101).
+# Usage: start_up_test.sh missing|present WINE_RUN PREFIX QUORVANE_EXE PROBE_EXE
+set -uo pipefail
+mode=$1 wine_run=$2 prefix=$3 quorvane=$4 probe=$5
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# A display of our own unless one is given.
+if [ -z "${DISPLAY:-}" ]; then
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+fi
+
+key='HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}'
+if [ "$mode" = present ]; then
+  "$wine_run" "$prefix" reg add "$key" /v pv /t REG_SZ /d 120.0.2210.91 /f >/dev/null 2>&1 || fail "could not register a runtime"
+  trap '"$wine_run" "$prefix" reg delete "$key" /f >/dev/null 2>&1; cleanup' EXIT
+fi
+
+"$wine_run" "$prefix" "$quorvane" >"$work/out" 2>"$work/err" &
+app=$!
+
+if [ "$mode" = missing ]; then
+  "$wine_run" "$prefix" "$probe" || { kill "$app" 2>/dev/null; fail "the windows are not as expected"; }
+  # Dismiss the dialog the way a user would.
+  dialog=
+  for _ in $(seq 100); do
+    dialog=$(xdotool search --name '^Error$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
+    sleep 0.2
+  done
+  [ -n "$dialog" ] || { kill "$app" 2>/dev/null; fail "no X window for the dialog"; }
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+  xdotool key --clearmodifiers Return
+fi
+
+# The process must end by itself.
+for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then
+  kill "$app"
+  fail "quorvane.exe did not end"
+fi
+wait "$app"
+status=$?
+echo "status: $status"
+echo "standard error:"; cat "$work/err"
+[ "$status" -eq 101 ] || fail "status $status, expected 101"
+grep -q '^Failed to setup app: ' "$work/err" || grep -q "Failed to setup app: " "$work/err" || fail "no \"Failed to setup app: \" on standard error"
+if [ "$mode" = missing ]; then
+  grep -q 'Failed to setup app: Could not find the WebView2 Runtime.' "$work/err" || fail "the error does not name the missing runtime"
+else
+  grep -q 'cannot host the WebView2 engine' "$work/err" || fail "the error does not say the engine cannot be hosted"
+fi
+echo "passed"

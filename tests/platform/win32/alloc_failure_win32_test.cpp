@@ -1,0 +1,49 @@
+// Running out of memory: one line, then fail-fast, without unwinding.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Far more than any system hands out.
+constexpr std::size_t kHuge = std::size_t{1} << 62;
+
+// The result goes somewhere the optimiser must keep, or the call may vanish.
+void* volatile g_sink = nullptr;
+
+bool ended_by_fail_fast(int status) {
+  // Not a normal end, and not the fatal-error status: the system's own.
+  return status != 0 && status != 101;
+}
+
+TEST(AllocFailureWin32DeathTest, EveryFormOfNewWritesTheLineAndFailsFast) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  volatile std::size_t size = kHuge;
+  const auto line = testing::HasSubstr("memory allocation of 4611686018427387904 bytes failed\n");
+  EXPECT_EXIT(g_sink = ::operator new(size), ended_by_fail_fast, line);
+  EXPECT_EXIT(g_sink = ::operator new(size, std::align_val_t{64}), ended_by_fail_fast, line);
+  EXPECT_EXIT(g_sink = ::operator new(size, std::nothrow), ended_by_fail_fast, line);
+  EXPECT_EXIT(
+      {
+        try {
+          g_sink = ::operator new(size);
+        } catch (...) {
+          std::_Exit(0);  // nothing is thrown: this would be a plain end
+        }
+      },
+      ended_by_fail_fast, line);
+}
+
+TEST(AllocFailureWin32, AlignedBlocksComeBackAligned) {
+  for (std::size_t alignment : {16u, 64u, 4096u}) {
+    void* p = ::operator new(100, std::align_val_t{alignment});
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignment, 0u);
+    ::operator delete(p, std::align_val_t{alignment});
+  }
+}
+
+}  // namespace

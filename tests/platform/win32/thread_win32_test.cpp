@@ -1,0 +1,114 @@
+// The named thread with its stack reservation, as Windows runs it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/fatal.hpp"
+#include "platform/panic.hpp"
+#include "platform/thread.hpp"
+#include "shell/shell_name.hpp"
+#include "tests/platform/win32/stderr_capture.hpp"
+
+namespace {
+
+constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+// Uses about `frames` KiB of stack and returns `frames`.
+__attribute__((noinline)) std::uint64_t recurse(int frames) {
+  volatile char frame[1024];
+  frame[0] = 1;
+  frame[sizeof frame - 1] = 0;
+  if (frames == 0) return 0;
+  return recurse(frames - 1) + static_cast<std::uint64_t>(frame[0] + frame[sizeof frame - 1]);
+}
+
+std::uint64_t recurse_on_thread(std::size_t stack_size, int frames) {
+  auto spawned = platform::spawn_named("deep", stack_size, [frames] { return recurse(frames); });
+  if (!spawned) return 0;
+  auto joined = std::move(spawned).value().join();
+  return joined.ok() && joined.value().has_value() ? *joined.value() : 0;
+}
+
+std::wstring thread_description() {
+  using GetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+  FARPROC proc = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription");
+  auto get = reinterpret_cast<GetThreadDescriptionFn>(reinterpret_cast<void (*)()>(proc));
+  if (get == nullptr) return L"<no GetThreadDescription>";
+  PWSTR text = nullptr;
+  if (!SUCCEEDED(get(GetCurrentThread(), &text)) || text == nullptr) return L"<failed>";
+  std::wstring out(text);
+  LocalFree(text);
+  return out;
+}
+
+// About 4 MiB of stack: more than the 1 MiB a program's first thread reserves.
+constexpr int kDeepFrames = 4 * 1024;
+
+TEST(ThreadWin32, RecursionBeyondTheMainStackFitsTheReservation) {
+  EXPECT_EQ(recurse_on_thread(kContextStack, kDeepFrames), std::uint64_t{kDeepFrames});
+}
+
+TEST(ThreadWin32, TheStackReservationIsTheSizeAsked) {
+  for (std::size_t size : {kContextStack, std::size_t{2} * 1024 * 1024, std::size_t{16} * 1024 * 1024}) {
+    auto spawned = platform::spawn_named("sized", size, [] {
+      ULONG_PTR low = 0, high = 0;
+      GetCurrentThreadStackLimits(&low, &high);
+      return static_cast<std::size_t>(high - low);
+    });
+    ASSERT_TRUE(spawned.ok());
+    auto joined = std::move(spawned).value().join();
+    ASSERT_TRUE(joined.ok() && joined.value().has_value());
+    EXPECT_EQ(*joined.value(), size);
+  }
+}
+
+TEST(ThreadWin32, TheSystemAndTheProgramKeepTheFullName) {
+  const std::string name(trellis::kContextThreadName);
+  auto spawned = platform::spawn_named(name, kContextStack, [] {
+    return std::pair{thread_description(), std::string(platform::current_thread_name())};
+  });
+  ASSERT_TRUE(spawned.ok());
+  auto joined = std::move(spawned).value().join();
+  ASSERT_TRUE(joined.ok() && joined.value().has_value());
+  EXPECT_EQ(joined.value()->first, std::wstring(name.begin(), name.end()));
+  EXPECT_EQ(joined.value()->second, name);
+  EXPECT_EQ(platform::current_thread_name(), "main");
+}
+
+TEST(ThreadWin32, ARefusedStartGivesTheSystemError) {
+  // No system reserves 4 EiB of address space for one stack.
+  auto spawned = platform::spawn_named("huge", std::size_t{1} << 62, [] { return 0; });
+  ASSERT_FALSE(spawned.ok());
+  EXPECT_NE(spawned.error().code, 0);
+  EXPECT_TRUE(spawned.error().debug().starts_with("Os { code: " + std::to_string(spawned.error().code) + ", kind: "))
+      << spawned.error().debug();
+}
+
+TEST(ThreadWin32, APanicIsReportedNamingTheThreadAndTheJoinFails) {
+  StderrCapture capture;
+  auto spawned = platform::spawn_named(std::string(trellis::kContextThreadName), kContextStack, []() -> int {
+    throw platform::Panic("called `Result::unwrap()` on an `Err` value: broken", std::source_location::current());
+  });
+  ASSERT_TRUE(spawned.ok());
+  auto joined = std::move(spawned).value().join();
+  const std::string report = capture.text();
+  ASSERT_TRUE(joined.ok());
+  EXPECT_FALSE(joined.value().has_value());
+  EXPECT_TRUE(report.starts_with("thread 'trellis-generated-context-create' panicked at ")) << report;
+  EXPECT_TRUE(report.ends_with(":\ncalled `Result::unwrap()` on an `Err` value: broken\n")) << report;
+}
+
+TEST(ThreadWin32, WritingWithoutStandardErrorIsNoFailure) {
+  HANDLE saved = GetStdHandle(STD_ERROR_HANDLE);
+  for (HANDLE missing : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE}) {
+    SetStdHandle(STD_ERROR_HANDLE, missing);
+    platform::write_stderr("nobody reads this\n");
+  }
+  SetStdHandle(STD_ERROR_HANDLE, saved);
+  SUCCEED();
+}
+
+}  // namespace

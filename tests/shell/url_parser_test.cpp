@@ -1,0 +1,76 @@
+// What Url::parse gives for the inputs that tell URL parsers apart. The
+// Windows build may back it with its own RFC 3986 parser (cmake/uri-lite):
+// the same table must hold for both.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/url.hpp"
+
+namespace {
+
+struct Case {
+  const char* input;
+  const char* result;  // "href | scheme | host | port | path | userinfo", or "ERR <debug>"
+};
+
+std::string describe(std::string_view input) {
+  auto parsed = trellis::Url::parse(input);
+  if (!parsed) return "ERR " + parsed.error().debug();
+  const trellis::Url& u = parsed.value();
+  return u.href() + " | " + u.scheme() + " | " + u.host() + " | " + (u.port() ? std::to_string(*u.port()) : "-") +
+         " | " + u.path() + " | " + (u.has_userinfo() ? "1" : "0");
+}
+
+constexpr Case kCases[] = {
+    {"https://app.quorvane.io", "https://app.quorvane.io/ | https | app.quorvane.io | - | / | 0"},
+    {"HTTPS://App.Quorvane.IO:443/a/./b/../c?x=%7e#F%2f",
+     "https://app.quorvane.io/a/c?x=~#F%2F | https | app.quorvane.io | - | /a/c | 0"},
+    {"http://[::1]:8080/x", "http://[::1]:8080/x | http | [::1] | 8080 | /x | 0"},
+    {"http://[2001:db8::7]/", "http://[2001:db8::7]/ | http | [2001:db8::7] | - | / | 0"},
+    {"http://[::ffff:192.0.2.1]", "http://[::ffff:192.0.2.1]/ | http | [::ffff:192.0.2.1] | - | / | 0"},
+    {"http://[bad]/", "ERR InvalidSyntax { position: 11 }"},
+    {"http://a b", "ERR InvalidSyntax { position: 8 }"},
+    {"not a url", "ERR InvalidSyntax { position: 3 }"},
+    {"relative/path", "ERR RelativeUrlWithoutBase"},
+    {"/abs", "ERR RelativeUrlWithoutBase"},
+    {"mailto:someone@example.com", "mailto:someone@example.com | mailto |  | - | someone@example.com | 0"},
+    {"file:///C:/x/y", "file:///C:/x/y | file |  | - | /C:/x/y | 0"},
+    {"http://user:pw@host/p", "http://user:pw@host/p | http | host | - | /p | 1"},
+    {"http://host:/", "http://host/ | http | host | - | / | 0"},
+    {"http://host:99999/", "ERR InvalidPort"},
+    {"http:", "ERR EmptyHost"},
+    {"http://", "ERR EmptyHost"},
+    {"https://h/%zz", "ERR InvalidSyntax { position: 11 }"},
+    {"https://h/a%2Fb%41", "https://h/a%2FbA | https | h | - | /a%2FbA | 0"},
+    {"trellis://localhost/index.html", "trellis://localhost/index.html | trellis | localhost | - | /index.html | 0"},
+    {"http://trellis.localhost/", "http://trellis.localhost/ | http | trellis.localhost | - | / | 0"},
+    {"data:text/plain,hi", "data:text/plain,hi | data |  | - | text/plain,hi | 0"},
+    {"http://h/..", "http://h/ | http | h | - | / | 0"},
+    {"http://h/a/b/..", "http://h/a/ | http | h | - | /a/ | 0"},
+    {"http://h/a/.", "http://h/a/ | http | h | - | /a/ | 0"},
+    {"a:b/../c", "a:c | a |  | - | c | 0"},
+    {"http://h?q", "http://h/?q | http | h | - | / | 0"},
+    {"http://h#f", "http://h/#f | http | h | - | / | 0"},
+    {"https://h/\xc3\xa4", "ERR InvalidSyntax { position: 10 }"},
+    {"http://h/<", "ERR InvalidSyntax { position: 9 }"},
+    {"1a:b", "ERR InvalidSyntax { position: 2 }"},
+    {"http://h@i@j/", "ERR InvalidSyntax { position: 10 }"},
+    {"ws://x:80", "ws://x/ | ws | x | - | / | 0"},
+    {"http://%41.com/", "http://a.com/ | http | a.com | - | / | 0"},
+    {"http://[v1.x]/", "http://v1.x/ | http | v1.x | - | / | 0"},
+    {"http://h/a//b", "http://h/a//b | http | h | - | /a//b | 0"},
+    {"javascript:alert(1)", "javascript:alert(1) | javascript |  | - | alert(1) | 0"},
+    {"http://h/?a#b#c", "ERR InvalidSyntax { position: 13 }"},
+    {"http://EXAMPLE.com/%7Ea", "http://example.com/~a | http | example.com | - | /~a | 0"},
+};
+
+TEST(UrlParser, GivesTheSameResultsWhicheverParserBacksIt) {
+  for (const Case& c : kCases) EXPECT_EQ(describe(c.input), c.result) << c.input;
+}
+
+TEST(UrlParser, ABadPortIsASyntaxError) {
+  EXPECT_TRUE(describe("http://host:8a/").starts_with("ERR InvalidSyntax { position: ")) << describe("http://host:8a/");
+}
+
+}  // namespace
