@@ -1,19 +1,21 @@
 #include <windows.h>
-#include <bcrypt.h>
-#include <winternl.h>
+// RtlGenRandom (advapi32's SystemFunction036): the system's cryptographic
+// random source, from a DLL the program links anyway.
+#include <ntsecapi.h>
 
 #include "platform/random.hpp"
 
 namespace platform {
 
 Status<SystemError> fill_random(std::span<std::uint8_t> out) noexcept {
-  // BCryptGenRandom takes a ULONG count: fill in pieces that fit.
+  // RtlGenRandom takes a ULONG count: fill in pieces that fit.
   std::size_t done = 0;
   while (done < out.size()) {
     std::size_t piece = out.size() - done;
     if (piece > 0x40000000u) piece = 0x40000000u;
-    NTSTATUS status = BCryptGenRandom(nullptr, out.data() + done, static_cast<ULONG>(piece), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
-    if (status < 0) return Err{SystemError{static_cast<int>(RtlNtStatusToDosError(status))}};
+    if (!RtlGenRandom(out.data() + done, static_cast<ULONG>(piece))) {
+      return Err{SystemError{static_cast<int>(GetLastError())}};
+    }
     done += piece;
   }
   return Unit{};
