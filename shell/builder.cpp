@@ -28,6 +28,7 @@ ShellError Builder::run(AppContext context) && {
   // Before the loop exists, so the web view engine sees it when it starts.
   if (auto folder = apply_webview2_runtime_folder(app->config()); !folder) return std::move(folder).error();
   if (auto loop = runtime::create_event_loop(); !loop) return std::move(loop).error();
+  if (auto built = app->build(); !built) return std::move(built).error();
   runtime::run_event_loop(*app);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
-// One call from a page, as the invoke handler receives it.
+// One call from a page, as a handler receives it.
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,58 +9,30 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/acl/access_entry.hpp"
+#include "shell/bridge/managed_state.hpp"
+#include "shell/bridge/reply.hpp"
+#include "shell/bridge/responder.hpp"
 
 namespace trellis {
 
 class App;
 
-// Success or error, each carrying a JSON value.
-struct CommandReply {
-  bool success = true;
-  nlohmann::json value;
-  static CommandReply ok(nlohmann::json v) { return {true, std::move(v)}; }
-  static CommandReply error(nlohmann::json v) { return {false, std::move(v)}; }
-};
-
-using ReplyFunction = std::function<void(CommandReply)>;
-
-// The transport's reply function behind a lock: taken out on the first reply,
-// so a call is answered at most once.
-class ReplySlot {
- public:
-  explicit ReplySlot(ReplyFunction f) : function_(std::move(f)) {}
-  bool reply(CommandReply reply) {
-    ReplyFunction f;
-    {
-      std::lock_guard hold(lock_);
-      f = std::move(function_);
-      function_ = nullptr;
-    }
-    if (!f) return false;
-    f(std::move(reply));
-    return true;
-  }
-
- private:
-  std::mutex lock_;
-  ReplyFunction function_;
-};
-
-class CommandResponder {
- public:
-  explicit CommandResponder(std::shared_ptr<ReplySlot> slot) : slot_(std::move(slot)) {}
-  void respond(CommandReply reply) { slot_->reply(std::move(reply)); }
-
- private:
-  std::shared_ptr<ReplySlot> slot_;
-};
-
-struct InvokeMessage {
+// The calling web view: the application that owns it, its label and the
+// label of the window that holds it.
+struct WebviewRef {
   App* app = nullptr;
   std::string window_label;
   std::string webview_label;
-  std::string command;
+};
+
+using RequestHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct InvokeMessage {
+  WebviewRef webview;
+  ManagedState* state = nullptr;
+  std::string command;  // exactly as the page sent it
   nlohmann::json arguments;
+  RequestHeaders headers;
 };
 
 struct CommandInvocation {
@@ -71,7 +41,7 @@ struct CommandInvocation {
   std::optional<std::vector<AccessEntry>> access_entries;
 };
 
-// Takes a call by value; true when it handled it.
+// Takes a call by value; true when it handled it (and replied).
 using InvokeHandler = std::function<bool(CommandInvocation)>;
 
 }  // namespace trellis

@@ -24,6 +24,14 @@ WebKitWebContext* web_context(App& app);
 // Registers the shell's URI schemes on a new web context.
 void register_asset_scheme(WebKitWebContext* context, App& app);
 
+// Registers the command scheme, the page script's transport.
+void register_command_scheme(WebKitWebContext* context, App& app);
+// Gives every frame of `view` the page API at document start.
+void install_page_api(WebKitWebView* view, const App& app);
+
+// The URI scheme page calls are posted to.
+inline constexpr const char* kCommandScheme = "trellis-ipc";
+
 // The URI scheme the embedded assets are served under.
 inline constexpr const char* kAssetScheme = "trellis";
 

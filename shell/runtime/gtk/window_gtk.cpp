@@ -44,6 +44,7 @@ WebKitWebContext* web_context(App& app) {
   s.web_context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   register_asset_scheme(s.web_context, app);
+  register_command_scheme(s.web_context, app);
   return s.web_context;
 }
 
@@ -122,7 +123,11 @@ platform::Status<ShellError> create_window(App& app, const WindowSettings& s) {
   webkit_settings_set_enable_javascript(settings, !s.javascript_disabled);
   webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false));
   if (s.user_agent) webkit_settings_set_user_agent(settings, s.user_agent->c_str());
+  // The window and its one web view carry the same label; the command
+  // transport reads each from its own widget.
+  g_object_set_data_full(G_OBJECT(widget), "trellis-label", g_strdup(s.label.c_str()), g_free);
   g_object_set_data_full(G_OBJECT(view), "trellis-label", g_strdup(s.label.c_str()), g_free);
+  gtk::install_page_api(WEBKIT_WEB_VIEW(view), app);
   gtk_container_add(GTK_CONTAINER(window), view);
 
   ++gtk::state().open_windows;

@@ -1,0 +1,44 @@
+#pragma once
+// The access gate: whether a page's call may run, and with which entries.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/acl/access_entry.hpp"
+#include "shell/acl/authority.hpp"
+#include "shell/shell_name.hpp"
+
+namespace trellis {
+
+inline constexpr std::string_view kPluginPrefix = "plugin:";
+
+struct GateDecision {
+  bool admitted = false;
+  std::optional<std::vector<AccessEntry>> entries;  // the lookup's result
+};
+
+// `origin` is null for a call of no known origin (the engine reported none,
+// or nothing that parses): no entry can serve it, so it passes only what
+// needs no entry at all, the channel-fetch command. The caller holds the
+// authority's lock. Any authority with `resolve_access` and
+// `own_manifest_flag` will do (tests bring their own).
+template <class Authority>
+GateDecision decide_access(const Authority& authority, std::string_view command, std::string_view window_label,
+                           std::string_view webview_label, const CallOrigin* origin) {
+  GateDecision decision;
+  if (origin != nullptr) decision.entries = authority.resolve_access(command, window_label, webview_label, *origin);
+  const bool found = decision.entries.has_value() && !decision.entries->empty();
+  if (command.starts_with(kPluginPrefix)) {
+    decision.admitted = found || command == kChannelFetchCommand;
+  } else {
+    const bool local = origin != nullptr && origin->is_local();
+    decision.admitted = (local && !authority.own_manifest_flag()) || found;
+  }
+  return decision;
+}
+
+// "Command {} not allowed by ACL", the full name in the braces.
+std::string refusal_text(std::string_view command);
+
+}  // namespace trellis

@@ -1,0 +1,10 @@
+#include "shell/bridge/application_handle.hpp"
+
+#include "shell/app.hpp"
+
+namespace trellis {
+
+const ShellConfig& ApplicationHandle::config() const noexcept { return app_->config(); }
+ManagedState& ApplicationHandle::state() const noexcept { return app_->state(); }
+
+}  // namespace trellis

@@ -1,0 +1,82 @@
+#include "shell/bridge/call_router.hpp"
+
+#include <memory>
+#include <mutex>
+
+#include "shell/acl/gate.hpp"
+#include "shell/app.hpp"
+#include "shell/url.hpp"
+
+namespace trellis {
+namespace {
+
+// Local, remote with its address, or unknown (nothing that parses).
+std::optional<CallOrigin> classify(const LocalOriginTest& local_test, const std::optional<std::string>& origin) {
+  if (!origin) return std::nullopt;
+  if (local_test.is_local(*origin)) return CallOrigin::local();
+  auto url = Url::parse(*origin);
+  if (!url) return std::nullopt;
+  return CallOrigin{std::move(url).value()};
+}
+
+}  // namespace
+
+std::string command_not_found_text(std::string_view command) {
+  std::string text = "Command ";
+  text.append(command).append(" not found");
+  return text;
+}
+
+std::string module_not_found_text(std::string_view module) {
+  std::string text = "plugin ";
+  text.append(module).append(" not found");
+  return text;
+}
+
+void route_call(App& app, const LocalOriginTest& local_test, IncomingCall call, ReplyFunction reply) {
+  // The shell's own hold on the slot: it answers whatever no handler did.
+  auto slot = std::make_shared<ReplySlot>(std::move(reply));
+
+  std::optional<CallOrigin> origin = classify(local_test, call.origin);
+  GateDecision decision;
+  {
+    std::lock_guard hold(app.authority_lock());
+    decision = decide_access(app.authority(), call.command, call.webview.window_label, call.webview.webview_label,
+                             origin ? &*origin : nullptr);
+  }
+  if (!decision.admitted) {
+    slot->reply(CommandReply::error(refusal_text(call.command)));
+    return;
+  }
+
+  const std::string command = call.command;
+  CommandInvocation invocation{
+      InvokeMessage{std::move(call.webview), &app.state(), std::move(call.command), std::move(call.arguments),
+                    std::move(call.headers)},
+      CommandResponder(slot),
+      std::move(decision.entries),
+  };
+
+  std::string_view name = command;
+  if (name.starts_with(kPluginPrefix)) {
+    name.remove_prefix(kPluginPrefix.size());
+    const std::size_t bar = name.find('|');
+    std::string_view module_name = name.substr(0, bar);
+    std::string_view module_command = bar == std::string_view::npos ? std::string_view{} : name.substr(bar + 1);
+    Module* module = app.modules().find(module_name);
+    if (module == nullptr) {
+      slot->reply(CommandReply::error(module_not_found_text(module_name)));
+      return;
+    }
+    if (!module->handle(module_command, invocation)) {
+      slot->reply(CommandReply::error(command_not_found_text(module_command)));
+    }
+    return;
+  }
+
+  if (!app.invoke_handler()(std::move(invocation))) {
+    slot->reply(CommandReply::error(command_not_found_text(command)));
+  }
+}
+
+}  // namespace trellis

@@ -1,0 +1,35 @@
+#pragma once
+// The road of one call after its transport has accepted it: the access
+// gate, then a built-in module or the invoke handler, and the shell's own
+// replies for a refused call or one nobody takes. Every call routed here is
+// answered exactly once.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/acl/local_origin.hpp"
+#include "shell/bridge/invocation.hpp"
+#include "shell/bridge/reply.hpp"
+
+namespace trellis {
+
+class App;
+
+struct IncomingCall {
+  WebviewRef webview;
+  std::string command;
+  nlohmann::json arguments;
+  RequestHeaders headers;
+  // The calling page's address as the engine reported it; none when it
+  // reported nothing.
+  std::optional<std::string> origin;
+};
+
+void route_call(App& app, const LocalOriginTest& local_test, IncomingCall call, ReplyFunction reply);
+
+// "Command {} not found" / "plugin {} not found".
+std::string command_not_found_text(std::string_view command);
+std::string module_not_found_text(std::string_view module);
+
+}  // namespace trellis

@@ -1,0 +1,184 @@
+// The command transport on WebKitGTK: the page script posts each call to the
+// shell's own command scheme. The calling page's origin is the request's
+// "Origin" header, which WebKit sets and page script cannot; the calling web
+// view is the request's. The reply's CORS header only lets the page read it:
+// whether the call runs is the gate's decision, made before anything runs.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fatal.hpp"
+#include "shell/app.hpp"
+#include "shell/bridge/call_router.hpp"
+#include "shell/bridge/command_request.hpp"
+#include "shell/bridge/page_api.hpp"
+#include "shell/runtime/backend.hpp"
+#include "shell/runtime/gtk/gtk_state.hpp"
+
+namespace trellis::runtime::gtk {
+namespace {
+
+constexpr std::string_view kCommandBase = "trellis-ipc://localhost/";
+
+// Owns one WebKit request until it is finished; a request nobody answered
+// is finished with an error when the last hold goes, so none is left open.
+class PendingRequest {
+ public:
+  explicit PendingRequest(WebKitURISchemeRequest* request) : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))) {}
+  PendingRequest(const PendingRequest&) = delete;
+  PendingRequest& operator=(const PendingRequest&) = delete;
+  ~PendingRequest() {
+    if (!finished_) fail();
+    g_object_unref(request_);
+  }
+
+  void fail() {
+    finished_ = true;
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "request refused");
+    webkit_uri_scheme_request_finish_error(request_, error);
+    g_error_free(error);
+  }
+
+  void answer(const CommandReply& reply, const std::optional<std::string>& origin) {
+    if (finished_) return;
+    finished_ = true;
+    std::string body = reply.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    gsize size = body.size();
+    GInputStream* stream = g_memory_input_stream_new_from_data(g_strndup(body.data(), size), static_cast<gssize>(size), g_free);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+    webkit_uri_scheme_response_set_status(response, reply.success ? 200 : 400, reply.success ? "OK" : "Error");
+    webkit_uri_scheme_response_set_content_type(response, "application/json");
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin ? origin->c_str() : "*");
+    soup_message_headers_append(headers, "Cache-Control", "no-store");
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request_, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+  }
+
+ private:
+  WebKitURISchemeRequest* request_;
+  bool finished_ = false;
+};
+
+std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
+  std::vector<std::uint8_t> body;
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (stream == nullptr) return body;
+  std::uint8_t chunk[16384];
+  for (;;) {
+    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
+    if (got <= 0) break;
+    body.insert(body.end(), chunk, chunk + got);
+  }
+  g_object_unref(stream);
+  return body;
+}
+
+std::string label_of(gpointer object) {
+  if (object == nullptr) return {};
+  const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(object), "trellis-label"));
+  return label != nullptr ? label : "";
+}
+
+// The calling web view and the window that really holds it.
+WebviewRef caller_of(WebKitURISchemeRequest* request, App& app) {
+  WebviewRef ref;
+  ref.app = &app;
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  if (view == nullptr) return ref;
+  ref.webview_label = label_of(view);
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  if (top != nullptr && gtk_widget_is_toplevel(top)) ref.window_label = label_of(top);
+  return ref;
+}
+
+const LocalOriginTest& local_test(const App& app) {
+  static const std::optional<LocalOriginTest> test = [&app] {
+    std::optional<std::string> base;
+    const auto& source = app.config().build_settings.front_end_source;
+    if (source) {
+      if (const Url* url = std::get_if<Url>(&*source)) base = url->href();
+    }
+    return LocalOriginTest::make(asset_origin(), base, {});
+  }();
+  if (!test) platform::fatal("the asset origin is not a plain address: " + asset_origin());
+  return *test;
+}
+
+void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
+  App& app = *static_cast<App*>(data);
+  auto pending = std::make_shared<PendingRequest>(request);
+
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const std::string key_header(kInvokeKeyHeader);
+  const char* key = headers != nullptr ? soup_message_headers_get_one(headers, key_header.c_str()) : nullptr;
+  const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  std::vector<std::uint8_t> body = read_body(request);
+
+  const InvokeKey* own_key = app.invoke_key();
+  RawCommandRequest raw{
+      webkit_uri_scheme_request_get_http_method(request) != nullptr ? webkit_uri_scheme_request_get_http_method(request) : "",
+      webkit_uri_scheme_request_get_uri(request) != nullptr ? webkit_uri_scheme_request_get_uri(request) : "",
+      key != nullptr ? std::optional<std::string_view>(key) : std::nullopt,
+      body,
+  };
+  ParsedCommandRequest parsed = own_key != nullptr ? parse_command_request(raw, kCommandBase, *own_key) : ParsedCommandRequest{};
+  std::optional<std::string> origin_text = origin != nullptr ? std::optional<std::string>(origin) : std::nullopt;
+
+  switch (parsed.kind) {
+    case ParsedCommandRequest::Kind::Drop:
+      platform::write_stderr(kDroppedRequestNotice);
+      pending->fail();
+      return;
+    case ParsedCommandRequest::Kind::Reject:
+      pending->answer(CommandReply::error(parsed.error), origin_text);
+      return;
+    case ParsedCommandRequest::Kind::Call:
+      break;
+  }
+
+  IncomingCall call;
+  call.webview = caller_of(request, app);
+  call.command = std::move(parsed.command);
+  call.arguments = std::move(parsed.arguments);
+  call.origin = origin_text;
+  if (headers != nullptr) {
+    SoupMessageHeadersIter at;
+    const char* name = nullptr;
+    const char* value = nullptr;
+    soup_message_headers_iter_init(&at, headers);
+    while (soup_message_headers_iter_next(&at, &name, &value)) {
+      if (g_ascii_strcasecmp(name, key_header.c_str()) == 0) continue;  // the key stays with the transport
+      call.headers.emplace_back(name, value);
+    }
+  }
+  route_call(app, local_test(app), std::move(call),
+             [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
+}
+
+}  // namespace
+
+void register_command_scheme(WebKitWebContext* context, App& app) {
+  webkit_web_context_register_uri_scheme(context, kCommandScheme, on_command_request, &app, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kCommandScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kCommandScheme);
+}
+
+void install_page_api(WebKitWebView* view, const App& app) {
+  const InvokeKey* key = app.invoke_key();
+  if (key == nullptr) return;
+  std::string source = page_api_script(kCommandBase, *key);
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);
+  webkit_user_script_unref(script);
+}
+
+}  // namespace trellis::runtime::gtk
