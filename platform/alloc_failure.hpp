@@ -9,3 +9,13 @@
 namespace platform {
 [[noreturn]] void allocation_failed(std::size_t size) noexcept;
 }  // namespace platform
+
+namespace platform::detail {
+// What each platform supplies to the shared operator new family.
+void* raw_allocate(std::size_t size) noexcept;
+void* raw_allocate_aligned(std::size_t size, std::size_t alignment) noexcept;
+void raw_free(void* p) noexcept;
+void raw_free_aligned(void* p) noexcept;
+// Ends the process at once, without unwinding.
+[[noreturn]] void end_after_allocation_failure() noexcept;
+}  // namespace platform::detail

@@ -8,6 +8,23 @@
 
 namespace platform {
 
+namespace {
+// The process's first thread is "main"; threads we start set their own name.
+thread_local std::string t_thread_name = "main";
+}  // namespace
+
+void set_current_thread_name(std::string_view name) noexcept {
+  t_thread_name.assign(name);
+  set_kernel_thread_name(name);
+}
+
+std::string_view current_thread_name() noexcept { return t_thread_name; }
+
+void fatal(std::string_view message, std::source_location where) noexcept {
+  write_stderr(panic_report(current_thread_name(), Panic(std::string(message), where)));
+  exit_now(kFatalExitStatus);
+}
+
 std::string panic_report(std::string_view thread_name, const Panic& panic) {
   const auto& at = panic.where();
   std::string report = "thread '";

@@ -5,4 +5,6 @@
 
 namespace platform {
 void set_current_thread_name(std::string_view name) noexcept;
+// Gives the system the name, as much of it as the system keeps.
+void set_kernel_thread_name(std::string_view name) noexcept;
 }  // namespace platform

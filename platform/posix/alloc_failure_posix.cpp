@@ -1,66 +1,20 @@
-// Allocation failure ends the process at once: one line on standard error,
-// then abort, without unwinding. Replaces the global operator new family.
+// The POSIX side of allocation failure: the C allocator, and abort.
 #include <cstdlib>
-#include <new>
-#include <string>
 
 #include "platform/alloc_failure.hpp"
-#include "platform/fatal.hpp"
 
-namespace platform {
+namespace platform::detail {
 
-void allocation_failed(std::size_t size) noexcept {
-  // Formatted without allocating: memory is what just ran out.
-  char line[64] = "memory allocation of ";
-  std::size_t at = sizeof("memory allocation of ") - 1;
-  char digits[24];
-  std::size_t n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + size % 10);
-    size /= 10;
-  } while (size != 0);
-  while (n != 0) line[at++] = digits[--n];
-  for (const char* tail = " bytes failed\n"; *tail != '\0'; ++tail) line[at++] = *tail;
-  write_stderr(std::string_view(line, at));
-  std::abort();
-}
+void* raw_allocate(std::size_t size) noexcept { return std::malloc(size); }
 
-}  // namespace platform
-
-namespace {
-void* allocate(std::size_t size) {
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  platform::allocation_failed(size);
-}
-void* allocate_aligned(std::size_t size, std::align_val_t align) {
-  auto alignment = static_cast<std::size_t>(align);
+void* raw_allocate_aligned(std::size_t size, std::size_t alignment) noexcept {
   std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (rounded == 0) rounded = alignment;
-  if (void* p = std::aligned_alloc(alignment, rounded)) return p;
-  platform::allocation_failed(size);
+  return std::aligned_alloc(alignment, rounded);
 }
-}  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return allocate_aligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return allocate_aligned(size, align); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-  return allocate_aligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-  return allocate_aligned(size, align);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void raw_free(void* p) noexcept { std::free(p); }
+void raw_free_aligned(void* p) noexcept { std::free(p); }
+
+void end_after_allocation_failure() noexcept { std::abort(); }
+
+}  // namespace platform::detail
