@@ -160,7 +160,7 @@ class BridgeE2E : public ::testing::Test {
   void TearDown() override { fs::remove_all(home_); }
 
   // Runs the host on `address` with the user folders inside the test's home.
-  HostRun run_host(const std::string& address) {
+  HostRun run_host(const std::string& address, const std::string& label = "main") {
     int out[2], err[2];
     EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
@@ -175,7 +175,8 @@ class BridgeE2E : public ::testing::Test {
       ::setenv("XDG_RUNTIME_DIR", (home_ / "runtime").c_str(), 1);
       ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
       ::setenv("GDK_BACKEND", "x11", 1);
-      ::execl(QUORVANE_BRIDGE_HOST, QUORVANE_BRIDGE_HOST, QUORVANE_BRIDGE_PAGES, address.c_str(), nullptr);
+      ::execl(QUORVANE_BRIDGE_HOST, QUORVANE_BRIDGE_HOST, QUORVANE_BRIDGE_PAGES, address.c_str(), label.c_str(),
+              nullptr);
       ::_exit(127);
     }
     ::close(out[1]);
@@ -269,6 +270,34 @@ TEST_F(BridgeE2E, RemotePageIsRefused) {
   EXPECT_EQ(page["channel"], (json{{"err", "no channel data with id 7"}}));
   EXPECT_EQ(run.result["dispatched"], json::array());
   EXPECT_EQ(count(run.err, "dropped a command request"), 0u) << run.err;
+}
+
+TEST_F(BridgeE2E, LocalPageInMainGetsTheGrantedModuleCommandsOnly) {
+  HostRun run = run_host("trellis://localhost/grants.html");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.result.contains("page")) << run.result << run.err;
+  const json& page = run.result["page"];
+  // Admitted; the window module implements none of its commands yet.
+  EXPECT_EQ(page["granted"], not_found("inner_size"));
+  EXPECT_EQ(page["tray"], (json{{"err", "plugin tray not found"}}));
+  EXPECT_EQ(page["close"], refused("plugin:window|close"));
+  EXPECT_EQ(page["log"], refused("plugin:log|log"));
+  EXPECT_EQ(page["channel"], (json{{"err", "no channel data with id 7"}}));
+  EXPECT_EQ(page["own"], (json{{"ok", nullptr}}));
+  EXPECT_EQ(run.result["dispatched"], json::array({json::array({"open_mic_settings", true})}));
+}
+
+TEST_F(BridgeE2E, LocalPageInAnotherWindowGetsNoModuleCommand) {
+  HostRun run = run_host("trellis://localhost/grants.html", "second");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.result.contains("page")) << run.result << run.err;
+  const json& page = run.result["page"];
+  EXPECT_EQ(page["granted"], refused("plugin:window|inner_size"));
+  EXPECT_EQ(page["tray"], refused("plugin:tray|new"));
+  EXPECT_EQ(page["close"], refused("plugin:window|close"));
+  EXPECT_EQ(page["log"], refused("plugin:log|log"));
+  EXPECT_EQ(page["channel"], (json{{"err", "no channel data with id 7"}}));
+  EXPECT_EQ(page["own"], (json{{"ok", nullptr}}));
 }
 
 }  // namespace

@@ -93,14 +93,15 @@ void watch_views(GtkWidget* widget) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: bridge_e2e_host <pages folder> <start address>\n", stderr);
+  if (argc != 3 && argc != 4) {
+    std::fputs("usage: bridge_e2e_host <pages folder> <start address> [window label]\n", stderr);
     return 2;
   }
   trellis::AppContext context = quorvane::build_app_context(quorvane::assemble_asset_table());
   trellis::WindowSettings& window = context.config.app_settings.windows.at(0);
   window.url = trellis::WindowAddress::from_text(argv[2]);
   window.center = false;
+  if (argc == 4) window.label = argv[3];
   context.assets = std::make_unique<FolderAssets>(argv[1]);
 
   trellis::Builder builder;
