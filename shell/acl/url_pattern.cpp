@@ -27,7 +27,10 @@ platform::Result<UrlPattern, PatternError> UrlPattern::compile(std::string_view 
 
 bool UrlPattern::matches(const Url& url) const {
   std::string origin = url.scheme() + "://" + url.host();
-  if (url.port()) origin += ":" + std::to_string(*url.port());
+  if (url.port()) {
+    origin += ':';
+    origin += std::to_string(*url.port());
+  }
   return origin_.matches(origin) && path_.matches(url.path());
 }
 
