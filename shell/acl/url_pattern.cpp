@@ -26,8 +26,10 @@ platform::Result<UrlPattern, PatternError> UrlPattern::compile(std::string_view 
 }
 
 bool UrlPattern::matches(const Url& url) const {
-  std::string origin = url.scheme() + "://" + url.host();
-  if (url.port()) origin += ":" + std::to_string(*url.port());
+  std::string origin;
+  origin.reserve(url.scheme().size() + 3 + url.host().size() + 6);
+  origin.append(url.scheme()).append("://").append(url.host());
+  if (url.port()) origin.append(":").append(std::to_string(*url.port()));
   return origin_.matches(origin) && path_.matches(url.path());
 }
 
