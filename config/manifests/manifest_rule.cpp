@@ -1,5 +1,7 @@
 #include "config/manifests/module_table.hpp"
 
+#include <algorithm>
+
 namespace quorvane::manifests {
 namespace {
 
@@ -21,10 +23,9 @@ trellis::PermissionGroup default_group() {
 }  // namespace
 
 std::string permission_identifier(std::string_view prefix, std::string_view command) {
-  std::string identifier;
-  identifier.reserve(prefix.size() + command.size());
-  identifier.append(prefix);
-  for (char c : command) identifier.push_back(c == '_' ? '-' : c);
+  std::string identifier(prefix.size() + command.size(), '\0');
+  const auto name = std::copy(prefix.begin(), prefix.end(), identifier.begin());
+  std::replace_copy(command.begin(), command.end(), name, '_', '-');
   return identifier;
 }
 

@@ -93,7 +93,9 @@ TEST_P(BuiltInAccess, ResolvesOnlyGrantedKeysForMainAndLocalPages) {
   ASSERT_EQ(result.has_value(), c.granted);
   if (result) {
     ASSERT_EQ(result->size(), 1U);
-    EXPECT_EQ(result->front(), authority().allowed().find(c.key)->front());
+    const auto* stored = authority().allowed().find(c.key);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(result->front(), stored->front());
   }
 }
 

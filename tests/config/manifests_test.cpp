@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
@@ -23,6 +24,16 @@ using trellis::PermissionManifest;
 const ManifestMap& manifests() {
   static const ManifestMap map = quorvane::build_manifests();
   return map;
+}
+
+// The manifest under `key`; the test stops when there is none.
+const PermissionManifest& manifest_at(std::string_view key) {
+  const PermissionManifest* found = manifests().find(key);
+  if (found == nullptr) {
+    ADD_FAILURE() << "no manifest " << key;
+    std::abort();
+  }
+  return *found;
 }
 
 std::vector<std::string> identifiers(const PermissionManifest& manifest) {
@@ -90,11 +101,7 @@ const std::vector<ManifestCase>& manifest_cases() {
 
 class ModuleManifest : public ::testing::TestWithParam<ManifestCase> {
  protected:
-  const PermissionManifest& manifest() const {
-    const PermissionManifest* found = manifests().find(GetParam().key);
-    EXPECT_NE(found, nullptr) << GetParam().key;
-    return *found;
-  }
+  const PermissionManifest& manifest() const { return manifest_at(GetParam().key); }
 };
 
 TEST_P(ModuleManifest, EntriesRunAllowThenDenyInByteOrder) {
@@ -194,7 +201,7 @@ TEST(ManifestMapTest, UnderscoreSpellingsFindNothing) {
       {"core:app", "allow_version"},
   };
   for (const auto& [manifest, id] : lookups) {
-    EXPECT_EQ(manifests().find(manifest)->permissions.find(id), nullptr) << manifest << " " << id;
+    EXPECT_EQ(manifest_at(manifest).permissions.find(id), nullptr) << manifest << " " << id;
   }
 }
 
@@ -210,11 +217,11 @@ TEST(ManifestMapTest, LookupsFindTheirOwnCommandNotAPrefixOne) {
       {"core:webview", "allow-reparent", "reparent"},
   };
   for (const auto& [manifest, id, command] : lookups) {
-    const PermissionEntry* entry = manifests().find(manifest)->permissions.find(id);
+    const PermissionEntry* entry = manifest_at(manifest).permissions.find(id);
     ASSERT_NE(entry, nullptr) << id;
     EXPECT_EQ(entry->allow_commands, std::vector<std::string>{std::string(command)});
   }
-  const PermissionEntry* deny_hide = manifests().find(std::string_view("core:window"))->permissions.find("deny-hide");
+  const PermissionEntry* deny_hide = manifest_at("core:window").permissions.find("deny-hide");
   ASSERT_NE(deny_hide, nullptr);
   EXPECT_EQ(deny_hide->deny_commands, std::vector<std::string>{"hide"});
   EXPECT_TRUE(deny_hide->allow_commands.empty());

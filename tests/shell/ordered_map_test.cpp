@@ -34,8 +34,9 @@ TEST(OrderedTextMapTest, SecondInsertHandsBackOldValueAndKeepsStoredKey) {
   ASSERT_TRUE(old.has_value());
   EXPECT_EQ(*old, "old");
   EXPECT_EQ(map.size(), 1U);
-  ASSERT_NE(map.find("key"), nullptr);
-  EXPECT_EQ(*map.find("key"), "new");
+  const std::string* stored = map.find("key");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(*stored, "new");
   // The node and its key text were kept, not replaced.
   EXPECT_EQ(map.begin()->first.data(), stored_key_text);
 }
@@ -48,7 +49,9 @@ TEST(OrderedTextMapTest, ReplacingAnyKeyLeavesTheOthersInPlace) {
     ASSERT_TRUE(old.has_value()) << again;
     EXPECT_EQ(*old, 1);
     EXPECT_EQ(keys_of(map), (std::vector<std::string>{"a", "m", "z"}));
-    EXPECT_EQ(*map.find(std::string_view(again)), 2);
+    const int* stored = map.find(std::string_view(again));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, 2);
   }
 }
 
