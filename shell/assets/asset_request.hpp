@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "shell/assets/asset_provider.hpp"
+#include "shell/percent_decode.hpp"
 
 namespace trellis {
-
-// The path percent-decoded once; nothing when an escape is not "%" and two
-// hexadecimal digits.
-std::optional<std::string> percent_decode(std::string_view text);
 
 // The asset key of a path: one leading "/", then its non-empty parts joined
 // by "/" (so "a//b/" and "/a/b" both give "/a/b").
