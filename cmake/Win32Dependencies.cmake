@@ -8,7 +8,7 @@
 set(QUORVANE_WIN32_DEPS "" CACHE PATH "Folder of the Windows build's third-party sources (the Windows presets set it)")
 set(_fetch_hint "run `bash scripts/install-deps.sh` (or `bash scripts/fetch-win32-sources.sh`), which fetches them into ${PROJECT_SOURCE_DIR}/.cache/win32-deps")
 if(QUORVANE_WIN32_DEPS STREQUAL "")
-  message(FATAL_ERROR "QUORVANE_WIN32_DEPS is not set: configure the Windows build with a Windows preset (cmake --preset ci-windows)")
+  message(FATAL_ERROR "QUORVANE_WIN32_DEPS is not set: configure the Windows build with a Windows preset (cmake --preset ci-windows) after `bash scripts/install-deps.sh`")
 endif()
 
 # Sets <out_var> to the sources of <part>, stopping configure when the folder
