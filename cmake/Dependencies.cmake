@@ -15,5 +15,19 @@ else()
   find_package(nlohmann_json 3 REQUIRED)
 endif()
 
-# Build-time generators are Python scripts run with Debian's interpreter.
-find_program(QUORVANE_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+# Build-time generators and some tests are Python scripts; they need the
+# brotli module (python3-brotli). The first python3 on PATH that has it is
+# taken, so an interpreter of a Python version manager that lacks it is
+# passed over; -DPython3_EXECUTABLE=... chooses one outright.
+function(_quorvane_python_has_brotli result candidate)
+  execute_process(COMMAND ${candidate} -c "import brotli" RESULT_VARIABLE _rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT _rc EQUAL 0)
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+find_program(Python3_EXECUTABLE NAMES python3 VALIDATOR _quorvane_python_has_brotli)
+if(NOT Python3_EXECUTABLE)
+  message(FATAL_ERROR "No python3 with the brotli module on PATH: install python3-brotli (scripts/install-deps.sh does)")
+endif()
+find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
+set(QUORVANE_PYTHON ${Python3_EXECUTABLE})

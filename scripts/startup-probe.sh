@@ -11,5 +11,5 @@ build=build/startup-probe
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_TESTS=OFF -DQUORVANE_ORIGIN="$origin"
 cmake --build "$build" -j4 --target quorvane bare_window
-exec bash scripts/with-display.sh /usr/bin/python3 bench/startup_probe.py \
+exec bash scripts/with-display.sh python3 bench/startup_probe.py \
   --client "$build/src/quorvane" --bare "$build/bench/bare_window" --origin "$origin" "$@"

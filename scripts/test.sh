@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${QUORVANE_JOBS:-$(nproc)}
 
 echo "== Linux, sanitizers =="
 cmake --preset ci-linux-debug
@@ -16,7 +16,7 @@ bash scripts/with-display.sh ctest --preset ci-linux-debug -j "$jobs"
 echo "== Linux, release =="
 cmake --preset ci-linux-release
 cmake --build --preset ci-linux-release -j "$jobs"
-bash scripts/with-display.sh ctest --test-dir build/ci-linux-release --output-on-failure -j "$jobs"
+bash scripts/with-display.sh ctest --preset ci-linux-release -j "$jobs"
 
 echo "== Windows, cross-built, tests under wine =="
 QUORVANE_JOBS="$jobs" bash scripts/ci-windows.sh

@@ -1,6 +1,6 @@
-// What Url::parse gives for the inputs that tell URL parsers apart. The
-// Windows build may back it with its own RFC 3986 parser (cmake/uri-lite):
-// the same table must hold for both.
+// What Url::parse gives for the inputs that tell URL parsers apart. Linux
+// links the system's uriparser, the Windows build compiles Debian's uriparser
+// sources of another release: the same table must hold for both.
 #include <gtest/gtest.h>
 
 #include <string>
