@@ -7,7 +7,7 @@
 namespace {
 
 const trellis::CommandAuthority& authority() {
-  static const trellis::CommandAuthority built(quorvane::build_manifests(), quorvane::build_access_table());
+  static const trellis::CommandAuthority built = quorvane::build_authority();
   return built;
 }
 

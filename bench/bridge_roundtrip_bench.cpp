@@ -21,6 +21,7 @@
 #include "shell/runtime/gtk/gtk_state.hpp"
 #include "src/dispatch_command.hpp"
 #include "src/setup_hook.hpp"
+#include "tests/support/window_address_from_text.hpp"
 
 namespace {
 
@@ -71,7 +72,7 @@ WebKitWebView* bench_view() {
   static WebKitWebView* view = [] () -> WebKitWebView* {
     if (std::getenv("DISPLAY") == nullptr) return nullptr;
     trellis::AppContext context = quorvane::build_app_context(quorvane::assemble_asset_table());
-    context.config.app_settings.windows.at(0).url = trellis::WindowAddress::from_text("trellis://localhost/bench.html");
+    context.config.app_settings.windows.at(0).url = trellis::testing::window_address_from_text("trellis://localhost/bench.html");
     context.assets = std::make_unique<FolderAssets>(QUORVANE_BENCH_PAGES);
     auto* app = new trellis::App(std::move(context), quorvane::dispatch_command, quorvane::setup_hook);
     if (!trellis::runtime::create_event_loop() || !app->build()) return nullptr;

@@ -25,8 +25,9 @@ void BM_BuildManifests(benchmark::State& state) {
 BENCHMARK(BM_BuildManifests)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildAccessTable(benchmark::State& state) {
+  const trellis::ManifestMap manifests = quorvane::build_manifests();
   for (auto _ : state) {
-    trellis::CommandAccessTable table = quorvane::build_access_table();
+    trellis::CommandAccessTable table = quorvane::build_access_table(manifests);
     benchmark::DoNotOptimize(table);
   }
 }

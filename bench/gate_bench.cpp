@@ -61,7 +61,7 @@ void gate_once(benchmark::State& state, const Authority& authority, std::string_
 }
 
 void BM_GateOwnCommandLocal(benchmark::State& state) {
-  static const CommandAuthority authority(quorvane::build_manifests(), quorvane::build_access_table());
+  static const CommandAuthority authority = quorvane::build_authority();
   gate_once(state, authority, "open_mic_settings");
 }
 void BM_GateGrantedModuleCommand(benchmark::State& state) {

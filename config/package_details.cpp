@@ -15,7 +15,7 @@ static_assert(kDescription.size() == 49);
 
 }  // namespace
 
-trellis::PackageDetails build_package_details(const std::string& version_text) {
+trellis::PackageDetails build_package_details(std::string_view version_text) {
   return trellis::PackageDetails{
       .name = std::string(kProductName),
       .version = platform::unwrap(trellis::parse_version(version_text)),

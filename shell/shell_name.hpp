@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shell/module_command.hpp"
+
 namespace trellis {
 
 inline constexpr std::string_view kShellName = "trellis";
@@ -27,6 +29,6 @@ constexpr bool contains_name(std::string_view text) { return text.find(kShellNam
 static_assert(kContextThreadName.size() == 32 && detail::contains_name(kContextThreadName));
 static_assert(kContextFailureLine.size() == 55 && detail::contains_name(kContextFailureLine));
 static_assert(kShellRunError.size() == 37 && detail::contains_name(kShellRunError));
-static_assert(kChannelFetchCommand.size() == 30 && kChannelFetchCommand.starts_with("plugin:"));
+static_assert(kChannelFetchCommand.size() == 30 && kChannelFetchCommand.starts_with(kPluginPrefix));
 
 }  // namespace trellis

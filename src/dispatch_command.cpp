@@ -1,6 +1,6 @@
 #include "src/dispatch_command.hpp"
 
-#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "src/open_mic_settings.hpp"
@@ -9,35 +9,27 @@
 namespace quorvane {
 namespace {
 
-// The length decides which name can match before any byte is read; then
-// every byte is compared, in fixed 16-byte pieces.
-bool is_reset_webview_mic_permission(const char* name) noexcept {
-  return std::memcmp(name, "reset_webview_mi", 16) == 0 && std::memcmp(name + 12, "w_mic_permission", 16) == 0;
-}
+struct OwnCommand {
+  std::string_view name;
+  void (*body)(trellis::CommandInvocation);
+};
 
-bool is_open_mic_settings(const char* name) noexcept {
-  return std::memcmp(name, "open_mic_setting", 16) == 0 && name[16] == 's';
-}
+// The program's own commands. A name is compared whole, byte for byte, with
+// nothing copied or allocated before it matches.
+constexpr OwnCommand kOwnCommands[] = {
+    {"open_mic_settings", open_mic_settings},
+    {"reset_webview_mic_permission", reset_webview_mic_permission},
+};
 
 }  // namespace
 
 bool dispatch_command(trellis::CommandInvocation invocation) {
-  const std::string& name = invocation.message.command;
-  switch (name.size()) {
-    case 28:
-      if (is_reset_webview_mic_permission(name.data())) {
-        reset_webview_mic_permission(std::move(invocation));
-        return true;
-      }
-      break;
-    case 17:
-      if (is_open_mic_settings(name.data())) {
-        open_mic_settings(std::move(invocation));
-        return true;
-      }
-      break;
-    default:
-      break;
+  const std::string_view name = invocation.message.command;
+  for (const OwnCommand& command : kOwnCommands) {
+    if (name == command.name) {
+      command.body(std::move(invocation));
+      return true;
+    }
   }
   // Not ours: release the call, message first, unanswered; the shell replies.
   { trellis::InvokeMessage message = std::move(invocation.message); }

@@ -1,10 +1,12 @@
 #include "src/run.hpp"
 
+#include <source_location>
 #include <string>
 
 #include "config/app_context.hpp"
 #include "config/parts.hpp"
 #include "platform/fatal.hpp"
+#include "platform/panic.hpp"
 #include "platform/thread.hpp"
 #include "shell/builder.hpp"
 #include "shell/shell_name.hpp"
@@ -16,6 +18,24 @@ namespace quorvane {
 // The context is built on a thread of its own with a generous stack; the
 // main thread keeps the executable's default.
 inline constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+
+namespace {
+
+// The context thread's body: builds the context with `entry`. A construction
+// that fails is reported at `declared_at`, where `run` declares the context,
+// not at the step inside the construction that failed.
+auto declare_context(detail::ContextEntry entry, trellis::AssetTable assets,
+                     std::source_location declared_at = std::source_location::current()) {
+  return [entry, assets = std::move(assets), declared_at]() mutable {
+    try {
+      return entry(std::move(assets));
+    } catch (const platform::Panic& failure) {
+      throw platform::Panic(failure.message(), declared_at);
+    }
+  };
+}
+
+}  // namespace
 
 void run() { detail::run_with(context_thread_entry); }
 
@@ -29,8 +49,8 @@ void detail::run_with(ContextEntry entry) {
 
   trellis::AssetTable assets = assemble_asset_table();
 
-  auto spawned = platform::spawn_named(std::move(thread_name), stack_size,
-                                       [entry, assets = std::move(assets)]() mutable { return entry(std::move(assets)); });
+  auto context = declare_context(entry, std::move(assets));
+  auto spawned = platform::spawn_named(std::move(thread_name), stack_size, std::move(context));
   if (!spawned) platform::fatal("unable to create thread with 8MiB stack: " + spawned.error().debug());
 
   auto joined = std::move(spawned).value().join();

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/module_command.hpp"
+
 namespace quorvane {
 namespace {
 
@@ -37,7 +39,7 @@ std::vector<std::string> resolve_default_grants(const trellis::ManifestMap& mani
       const trellis::PermissionEntry* entry = manifest.permissions.find(member);
       if (entry == nullptr) continue;
       for (const std::string& command : entry->allow_commands) {
-        keys.push_back("plugin:" + std::string(module) + "|" + command);
+        keys.push_back(trellis::module_command_name(module, command));
       }
     }
   }

@@ -7,11 +7,10 @@
 
 #include "shell/acl/access_entry.hpp"
 #include "shell/acl/authority.hpp"
+#include "shell/module_command.hpp"
 #include "shell/shell_name.hpp"
 
 namespace trellis {
-
-inline constexpr std::string_view kPluginPrefix = "plugin:";
 
 struct GateDecision {
   bool admitted = false;

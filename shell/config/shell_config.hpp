@@ -76,8 +76,9 @@ struct AppSettings {
   std::vector<WindowSettings> windows;
   SecuritySettings security;
   std::optional<TrayIconSettings> tray_icon;
-  // macOS private API, global page API object, multi-window on one web context.
-  std::array<bool, 3> app_flags{false, false, false};
+  bool macos_private_api = false;
+  bool global_page_api = false;            // the page API as a global object
+  bool windows_share_web_context = false;  // several windows on one web context
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 
@@ -116,8 +117,6 @@ struct BuildSettings {
 // --- bundle ---------------------------------------------------------------
 
 enum class PackageKind : std::uint8_t { App, AppImage, Deb, Rpm, Dmg, Nsis, Msi };
-inline constexpr std::array<std::string_view, 7> kPackageKindNames = {"app", "appimage", "deb", "rpm",
-                                                                      "dmg", "nsis",     "msi"};
 struct AllPackageKinds {
   friend bool operator==(AllPackageKinds, AllPackageKinds) = default;
 };
@@ -173,8 +172,8 @@ struct WindowsBundleSettings {
   std::optional<WixSettings> wix;
   std::optional<NsisSettings> nsis;
   std::optional<SignCommand> sign_command;
-  // Timestamp through TSP, allow downgrades.
-  std::array<bool, 2> windows_flags{false, true};
+  bool timestamp_through_tsp = false;
+  bool allow_downgrades = true;
   friend bool operator==(const WindowsBundleSettings&, const WindowsBundleSettings&) = default;
 };
 
@@ -258,8 +257,9 @@ struct BundleSettings {
   IosBundleSettings ios_packaging;
   AndroidBundleSettings android_packaging;
   std::optional<std::string> main_binary_name;
-  // Active, create updater artifacts, use local tools.
-  std::array<bool, 3> bundle_flags{true, false, false};
+  bool active = true;
+  bool create_updater_artifacts = false;
+  bool use_local_tools = false;
   friend bool operator==(const BundleSettings&, const BundleSettings&) = default;
 };
 

@@ -3,7 +3,6 @@
 // application's assets, or a URL of another scheme.
 #include <cstdint>
 #include <filesystem>
-#include <string_view>
 #include <variant>
 
 #include "shell/url.hpp"
@@ -16,10 +15,6 @@ struct WindowAddress {
   static WindowAddress external(Url url) { return WindowAddress{Kind::External, std::move(url)}; }
   static WindowAddress app(std::filesystem::path path) { return WindowAddress{Kind::App, std::move(path)}; }
   static WindowAddress custom(Url url) { return WindowAddress{Kind::Custom, std::move(url)}; }
-
-  // Text that parses as an http(s) URL is external, as another URL custom,
-  // and anything else a path inside the assets.
-  static WindowAddress from_text(std::string_view text);
 
   Kind kind;
   std::variant<Url, std::filesystem::path> value;

@@ -1,13 +1,11 @@
 #pragma once
-// One window's settings: 61 options, in declaration order, each known to the
-// shell under its key (see `window_option_keys`).
+// One window's settings: 61 options, in declaration order.
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -117,9 +115,5 @@ struct WindowSettings {
 
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
-
-// The options as (key, value in words), in declaration order: how the shell
-// names them, and what a reader of the settings sees.
-std::vector<std::pair<std::string_view, std::string>> describe_window_options(const WindowSettings& settings);
 
 }  // namespace trellis

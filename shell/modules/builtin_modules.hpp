@@ -12,7 +12,7 @@ class App;
 
 // The module part of the channel-fetch command ("plugin:<module>|<command>").
 inline constexpr std::string_view kChannelModuleName =
-    kChannelFetchCommand.substr(7, kChannelFetchCommand.find('|') - 7);
+    kChannelFetchCommand.substr(kPluginPrefix.size(), kChannelFetchCommand.find('|') - kPluginPrefix.size());
 inline constexpr std::string_view kChannelFetchName = kChannelFetchCommand.substr(kChannelFetchCommand.find('|') + 1);
 
 // The built-in modules, in the order they are registered.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "config/app_context.hpp"
-#include "config/manifests/resolve_grants.hpp"
 #include "config/parts.hpp"
 #include "platform/panic.hpp"
 
@@ -22,8 +22,10 @@ std::vector<std::string> keys_of(const AccessMap& map) {
   return keys;
 }
 
+CommandAccessTable built_table() { return quorvane::build_access_table(quorvane::build_manifests()); }
+
 TEST(AccessTableTest, HoldsTheNinetyTwoKeysInByteOrder) {
-  const CommandAccessTable table = quorvane::build_access_table();
+  const CommandAccessTable table = built_table();
   const std::vector<std::string> keys = keys_of(table.allowed);
   ASSERT_EQ(keys.size(), 92U);
   EXPECT_EQ(keys.front(), "plugin:app|bundle_type");
@@ -39,14 +41,47 @@ TEST(AccessTableTest, HoldsTheNinetyTwoKeysInByteOrder) {
   EXPECT_FALSE(table.own_manifest_flag);
 }
 
-TEST(AccessTableTest, KeysAreWhatTheManifestsResolveTo) {
-  std::vector<std::string> resolved = quorvane::resolve_default_grants(quorvane::build_manifests());
-  std::sort(resolved.begin(), resolved.end());
-  EXPECT_EQ(keys_of(quorvane::build_access_table().allowed), resolved);
+TEST(AccessTableTest, KeysAreExactlyTheGrantedCommands) {
+  // The commands the nine core modules' default groups grant, written out by
+  // module, each in key order: the table is derived from the manifests, so
+  // this list is what holds both to the grants.
+  const std::map<std::string_view, std::vector<std::string_view>> granted = {
+      {"app",
+       {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
+        "trellis_version", "version"}},
+      {"event", {"emit", "emit_to", "listen", "unlisten"}},
+      {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
+      {"menu",
+       {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup", "prepend",
+        "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
+        "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon", "set_text",
+        "text"}},
+      {"path",
+       {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}},
+      {"resources", {"close"}},
+      {"tray",
+       {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template",
+        "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
+      {"webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
+      {"window",
+       {"activity_name", "available_monitors", "current_monitor", "cursor_position", "get_all_windows",
+        "inner_position", "inner_size", "internal_toggle_maximize", "is_always_on_top", "is_closable",
+        "is_decorated", "is_enabled", "is_focused", "is_fullscreen", "is_maximizable", "is_maximized",
+        "is_minimizable", "is_minimized", "is_resizable", "is_visible", "monitor_from_point", "outer_position",
+        "outer_size", "primary_monitor", "scale_factor", "scene_identifier", "theme", "title"}},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [module, commands] : granted) {
+    for (std::string_view command : commands) {
+      expected.push_back("plugin:" + std::string(module) + "|" + std::string(command));
+    }
+  }
+  ASSERT_EQ(expected.size(), 92U);
+  EXPECT_EQ(keys_of(built_table().allowed), expected);
 }
 
 TEST(AccessTableTest, EveryKeyHasOneLocalGrantToMainWithItsOwnPattern) {
-  const CommandAccessTable table = quorvane::build_access_table();
+  const CommandAccessTable table = built_table();
   AccessEntry expected;
   expected.window_patterns.push_back(platform::unwrap(GlobPattern::compile("main")));
 
@@ -80,7 +115,7 @@ void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 class BuiltInAccess : public ::testing::TestWithParam<LookupCase> {
  protected:
   static const CommandAuthority& authority() {
-    static const CommandAuthority built(quorvane::build_manifests(), quorvane::build_access_table());
+    static const CommandAuthority built = quorvane::build_authority();
     return built;
   }
 };

@@ -1,12 +1,15 @@
 // The compiled-in configuration and main window hold exactly their values.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/app_context.hpp"
 #include "config/origin.hpp"
 #include "config/parts.hpp"
+#include "tests/support/window_address_from_text.hpp"
+#include "tests/support/window_options.hpp"
 
 namespace {
 
@@ -36,54 +39,100 @@ TEST_F(ContextRecords, HeadTextsAndAbsences) {
   EXPECT_TRUE(config().plugin_settings.empty());
 }
 
-TEST_F(ContextRecords, OneMainWindowWithItsSevenValuesAndShellDefaults) {
-  ASSERT_EQ(config().app_settings.windows.size(), 1u);
-  const std::map<std::string_view, std::string> own = {
-      {"url", "kind 0: " + origin_href()},
-      {"title", "\"Quorvane\""},
-      {"width", "1280.0"},
-      {"height", "800.0"},
-      {"minWidth", "900.0"},
-      {"minHeight", "600.0"},
-      {"center", "true"},
+// Every option of a window: its key, the main window's value and the shell's
+// default, in declaration order. The title's default is the shell's own
+// generic text (nullptr here): only that it is not the product name counts.
+struct WindowOption {
+  std::string_view key;
+  std::string main_value;
+  const char* default_value;
+};
+
+std::vector<WindowOption> window_options() {
+  return {
+      {"label", "\"main\"", "\"main\""},
+      {"create", "true", "true"},
+      {"url", "kind 0: " + origin_href(), "kind 1: index.html"},
+      {"userAgent", "absent", "absent"},
+      {"dragDropEnabled", "true", "true"},
+      {"center", "true", "false"},
+      {"x", "absent", "absent"},
+      {"y", "absent", "absent"},
+      {"width", "1280.0", "800.0"},
+      {"height", "800.0", "600.0"},
+      {"minWidth", "900.0", "absent"},
+      {"minHeight", "600.0", "absent"},
+      {"maxWidth", "absent", "absent"},
+      {"maxHeight", "absent", "absent"},
+      {"preventOverflow", "absent", "absent"},
+      {"resizable", "true", "true"},
+      {"maximizable", "true", "true"},
+      {"minimizable", "true", "true"},
+      {"closable", "true", "true"},
+      {"title", "\"Quorvane\"", nullptr},
+      {"fullscreen", "false", "false"},
+      {"focus", "true", "true"},
+      {"focusable", "true", "true"},
+      {"transparent", "false", "false"},
+      {"maximized", "false", "false"},
+      {"visible", "true", "true"},
+      {"decorations", "true", "true"},
+      {"alwaysOnBottom", "false", "false"},
+      {"alwaysOnTop", "false", "false"},
+      {"visibleOnAllWorkspaces", "false", "false"},
+      {"contentProtected", "false", "false"},
+      {"skipTaskbar", "false", "false"},
+      {"windowClassname", "absent", "absent"},
+      {"theme", "absent", "absent"},
+      {"titleBarStyle", "0", "0"},
+      {"trafficLightPosition", "absent", "absent"},
+      {"hiddenTitle", "false", "false"},
+      {"acceptFirstMouse", "false", "false"},
+      {"tabbingIdentifier", "absent", "absent"},
+      {"additionalBrowserArgs", "absent", "absent"},
+      {"shadow", "true", "true"},
+      {"windowEffects", "absent", "absent"},
+      {"incognito", "false", "false"},
+      {"parent", "absent", "absent"},
+      {"proxyUrl", "absent", "absent"},
+      {"zoomHotkeysEnabled", "false", "false"},
+      {"browserExtensionsEnabled", "false", "false"},
+      {"useHttpsScheme", "false", "false"},
+      {"devtools", "absent", "absent"},
+      {"backgroundColor", "absent", "absent"},
+      {"backgroundThrottling", "absent", "absent"},
+      {"javascriptDisabled", "false", "false"},
+      {"allowLinkPreview", "true", "true"},
+      {"disableInputAccessoryView", "false", "false"},
+      {"dataDirectory", "absent", "absent"},
+      {"dataStoreIdentifier", "absent", "absent"},
+      {"scrollBarStyle", "0", "0"},
+      {"activityName", "absent", "absent"},
+      {"createdByActivityName", "absent", "absent"},
+      {"requestedBySceneIdentifier", "absent", "absent"},
+      {"generalAutofillEnabled", "true", "true"},
   };
-  auto described = describe_window_options(main_window());
-  auto defaults = describe_window_options(WindowSettings{});
-  ASSERT_EQ(described.size(), 61u);
-  ASSERT_EQ(defaults.size(), 61u);
-  for (std::size_t i = 0; i < described.size(); ++i) {
-    const auto& [key, value] = described[i];
-    EXPECT_EQ(key, defaults[i].first);
-    if (auto it = own.find(key); it != own.end()) {
-      EXPECT_EQ(value, it->second) << key;
-      EXPECT_NE(value, defaults[i].second) << key << " should differ from the shell's default";
-    } else {
-      EXPECT_EQ(value, defaults[i].second) << key << " should keep the shell's default";
-    }
-  }
 }
 
-TEST_F(ContextRecords, ShellDefaultsOfAWindow) {
-  // The shell's own defaults, as a reader of the settings sees them.
-  const std::map<std::string_view, std::string> expected = {
-      {"label", "\"main\""},           {"create", "true"},          {"url", "kind 1: index.html"},
-      {"userAgent", "absent"},         {"dragDropEnabled", "true"}, {"center", "false"},
-      {"x", "absent"},                 {"y", "absent"},             {"width", "800.0"},
-      {"height", "600.0"},             {"minWidth", "absent"},      {"maxWidth", "absent"},
-      {"preventOverflow", "absent"},   {"resizable", "true"},       {"maximizable", "true"},
-      {"minimizable", "true"},         {"closable", "true"},        {"fullscreen", "false"},
-      {"focus", "true"},               {"focusable", "true"},       {"transparent", "false"},
-      {"maximized", "false"},          {"visible", "true"},         {"decorations", "true"},
-      {"alwaysOnTop", "false"},        {"skipTaskbar", "false"},    {"theme", "absent"},
-      {"titleBarStyle", "0"},          {"shadow", "true"},          {"incognito", "false"},
-      {"devtools", "absent"},          {"backgroundThrottling", "absent"},
-      {"javascriptDisabled", "false"}, {"allowLinkPreview", "true"}, {"dataDirectory", "absent"},
-      {"dataStoreIdentifier", "absent"}, {"scrollBarStyle", "0"},   {"generalAutofillEnabled", "true"},
-  };
-  std::map<std::string_view, std::string> described;
-  for (auto& [key, value] : describe_window_options(WindowSettings{})) described.emplace(key, value);
-  for (const auto& [key, value] : expected) EXPECT_EQ(described.at(key), value) << key;
-  EXPECT_NE(WindowSettings{}.title, "Quorvane");
+TEST_F(ContextRecords, EveryWindowOptionOfTheMainWindowAndOfTheShellDefault) {
+  ASSERT_EQ(config().app_settings.windows.size(), 1u);
+  const std::vector<WindowOption> expected = window_options();
+  const auto main = trellis::testing::describe_window_options(main_window());
+  const auto defaults = trellis::testing::describe_window_options(WindowSettings{});
+  ASSERT_EQ(expected.size(), 61u);
+  ASSERT_EQ(main.size(), expected.size());
+  ASSERT_EQ(defaults.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const WindowOption& option = expected[i];
+    EXPECT_EQ(main[i].first, option.key) << "option " << i + 1;
+    EXPECT_EQ(defaults[i].first, option.key) << "option " << i + 1;
+    EXPECT_EQ(main[i].second, option.main_value) << option.key;
+    if (option.default_value != nullptr) {
+      EXPECT_EQ(defaults[i].second, option.default_value) << option.key;
+    } else {
+      EXPECT_NE(defaults[i].second, option.main_value) << option.key;
+    }
+  }
 }
 
 TEST_F(ContextRecords, StartAndDevelopmentAddressesAreEqualButSeparate) {
@@ -107,8 +156,8 @@ TEST_F(ContextRecords, BuildSettings) {
   const BuildSettings& b = config().build_settings;
   EXPECT_FALSE(b.command_setting.has_value());
   ASSERT_TRUE(b.front_end_source.has_value());
-  ASSERT_EQ(b.front_end_source->index(), 1u) << "a folder, not an address";
-  EXPECT_EQ(std::get<1>(*b.front_end_source), Path("../dist"));
+  ASSERT_TRUE(std::holds_alternative<Path>(*b.front_end_source)) << "a folder, not an address";
+  EXPECT_EQ(std::get<Path>(*b.front_end_source), Path("../dist"));
   for (const auto& command : b.build_commands) EXPECT_FALSE(command.has_value());
   EXPECT_FALSE(b.option_list.has_value());
   EXPECT_FALSE(b.build_flag);
@@ -127,7 +176,9 @@ TEST_F(ContextRecords, SecuritySettingsHoldNothing) {
   EXPECT_TRUE(s.inline_grants.empty());
   EXPECT_FALSE(s.header_settings.has_value());
   EXPECT_FALSE(config().app_settings.tray_icon.has_value());
-  EXPECT_EQ(config().app_settings.app_flags, (std::array<bool, 3>{false, false, false}));
+  EXPECT_FALSE(config().app_settings.macos_private_api);
+  EXPECT_FALSE(config().app_settings.global_page_api);
+  EXPECT_FALSE(config().app_settings.windows_share_web_context);
 }
 
 TEST_F(ContextRecords, BundleSettings) {
@@ -135,7 +186,9 @@ TEST_F(ContextRecords, BundleSettings) {
   EXPECT_EQ(b.package_targets.index(), 0u) << "every package kind";
   EXPECT_EQ(b.icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
                                                "icons/icon.icns", "icons/icon.ico"}));
-  EXPECT_EQ(b.bundle_flags, (std::array<bool, 3>{true, false, false}));
+  EXPECT_TRUE(b.active);
+  EXPECT_FALSE(b.create_updater_artifacts);
+  EXPECT_FALSE(b.use_local_tools);
   EXPECT_FALSE(b.publisher || b.homepage || b.resource_files || b.copyright || b.license || b.license_file ||
                b.category || b.file_associations || b.short_description || b.long_description ||
                b.external_binaries || b.main_binary_name);
@@ -143,7 +196,8 @@ TEST_F(ContextRecords, BundleSettings) {
   const WindowsBundleSettings& w = b.windows_packaging;
   ASSERT_EQ(w.installer_mode.index(), 1u);
   EXPECT_TRUE(std::get<DownloadBootstrapper>(w.installer_mode).silent);
-  EXPECT_EQ(w.windows_flags, (std::array<bool, 2>{false, true}));
+  EXPECT_FALSE(w.timestamp_through_tsp);
+  EXPECT_TRUE(w.allow_downgrades);
   EXPECT_FALSE(w.digest_algorithm || w.certificate_thumbprint || w.timestamp_url || w.icon_path || w.wix || w.nsis ||
                w.sign_command);
 
@@ -179,7 +233,7 @@ TEST(WindowAddress, FromTextByKind) {
                         Case{"trellis://localhost/", WindowAddress::Kind::Custom},
                         Case{"mailto:someone@example.org", WindowAddress::Kind::Custom},
                         Case{"index.html", WindowAddress::Kind::App}, Case{"pages/a b.html", WindowAddress::Kind::App}}) {
-    EXPECT_EQ(WindowAddress::from_text(c.text).kind, c.kind) << c.text;
+    EXPECT_EQ(trellis::testing::window_address_from_text(c.text).kind, c.kind) << c.text;
   }
 }
 

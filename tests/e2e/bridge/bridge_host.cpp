@@ -25,6 +25,7 @@
 #include "shell/builder.hpp"
 #include "src/dispatch_command.hpp"
 #include "src/setup_hook.hpp"
+#include "tests/support/window_address_from_text.hpp"
 
 namespace {
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   }
   trellis::AppContext context = quorvane::build_app_context(quorvane::assemble_asset_table());
   trellis::WindowSettings& window = context.config.app_settings.windows.at(0);
-  window.url = trellis::WindowAddress::from_text(argv[2]);
+  window.url = trellis::testing::window_address_from_text(argv[2]);
   window.center = false;
   if (argc == 4) window.label = argv[3];
   context.assets = std::make_unique<FolderAssets>(argv[1]);

@@ -1,53 +1,62 @@
+#pragma once
+// A window's 61 options as (key, value in words), in declaration order: what
+// the tests hold the settings against.
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 #include "shell/config/window_settings.hpp"
 
-#include <charconv>
-#include <type_traits>
+namespace trellis::testing {
+namespace window_words {
 
-namespace trellis {
-namespace {
-
-std::string words(bool v) { return v ? "true" : "false"; }
-std::string words(const std::string& v) { return "\"" + v + "\""; }
-std::string words(double v) {
+inline std::string words(bool v) { return v ? "true" : "false"; }
+inline std::string words(const std::string& v) { return "\"" + v + "\""; }
+inline std::string words(double v) {
   char buffer[32];
   auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
   std::string text(buffer, end);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }
-std::string words(std::uint32_t v) { return std::to_string(v); }
+inline std::string words(std::uint32_t v) { return std::to_string(v); }
 template <class E>
   requires std::is_enum_v<E>
-std::string words(E v) {
+inline std::string words(E v) {
   return std::to_string(static_cast<unsigned>(v));
 }
-std::string words(const Url& v) { return v.href(); }
-std::string words(const std::filesystem::path& v) { return "path " + v.generic_string(); }
-std::string words(const WindowAddress& v) {
+inline std::string words(const Url& v) { return v.href(); }
+inline std::string words(const std::filesystem::path& v) { return "path " + v.generic_string(); }
+inline std::string words(const WindowAddress& v) {
   std::string kind = "kind " + std::to_string(static_cast<unsigned>(v.kind)) + ": ";
   if (const Url* url = v.url()) return kind + url->href();
   return kind + v.path()->generic_string();
 }
-std::string words(const PreventOverflow& v) {
+inline std::string words(const PreventOverflow& v) {
   if (const bool* flag = std::get_if<bool>(&v)) return "kind 0: " + words(*flag);
   const auto& m = std::get<PreventOverflowMargin>(v);
   return "kind 1: " + words(m.width) + " x " + words(m.height);
 }
-std::string words(const LogicalPosition& v) { return words(v.x) + ", " + words(v.y); }
-std::string words(const Color& v) {
+inline std::string words(const LogicalPosition& v) { return words(v.x) + ", " + words(v.y); }
+inline std::string words(const Color& v) {
   return "rgba(" + std::to_string(v.red) + ", " + std::to_string(v.green) + ", " + std::to_string(v.blue) + ", " +
          std::to_string(v.alpha) + ")";
 }
-std::string words(const WindowEffects& v) { return std::to_string(v.effects.size()) + " effects"; }
-std::string words(const std::array<std::uint8_t, 16>&) { return "16 bytes"; }
+inline std::string words(const WindowEffects& v) { return std::to_string(v.effects.size()) + " effects"; }
+inline std::string words(const std::array<std::uint8_t, 16>&) { return "16 bytes"; }
 template <class T>
-std::string words(const std::optional<T>& v) {
+inline std::string words(const std::optional<T>& v) {
   return v ? words(*v) : std::string("absent");
 }
 
-}  // namespace
+}  // namespace window_words
 
-std::vector<std::pair<std::string_view, std::string>> describe_window_options(const WindowSettings& s) {
+inline std::vector<std::pair<std::string_view, std::string>> describe_window_options(const WindowSettings& s) {
+  using window_words::words;
   std::vector<std::pair<std::string_view, std::string>> out;
   out.reserve(61);
   auto add = [&out](std::string_view key, std::string value) { out.emplace_back(key, std::move(value)); };
@@ -115,4 +124,4 @@ std::vector<std::pair<std::string_view, std::string>> describe_window_options(co
   return out;
 }
 
-}  // namespace trellis
+}  // namespace trellis::testing
