@@ -11,11 +11,14 @@ namespace platform {
 // links). Any failure counts as absent.
 bool path_exists(const std::filesystem::path& path) noexcept;
 
-// Removes the folder at `path` and everything below it, deepest first. The
-// path itself is opened, never a link's target, and no link below it is
-// followed out of the tree. Not a folder: the system's "not a directory"
-// error, nothing removed. The first failure stops the removal; what was
-// removed stays removed.
+// Removes the folder at `path` and everything below it, deepest first, then
+// the folder itself. The path itself is opened, never a link's target: a link
+// to a folder is removed as the entry it is, its target stays; no link below
+// it is followed out of the tree. Not a folder (a file, a link to a file, a
+// broken link): the system's "not a directory" error, nothing removed. No
+// attribute is changed: an entry the file system will not delete (a
+// read-only file where that attribute is honoured) is an error. The first
+// failure stops the removal; what was removed stays removed.
 Status<SystemError> remove_tree(const std::filesystem::path& path);
 
 }  // namespace platform

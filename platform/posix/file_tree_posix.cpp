@@ -62,9 +62,17 @@ bool path_exists(const std::filesystem::path& path) noexcept {
 }
 
 Status<SystemError> remove_tree(const std::filesystem::path& path) {
-  // The path itself: a link there is not a folder, whatever it points to.
+  // The path itself, not a link's target. A link to a folder counts as a
+  // folder entry, as it does where links carry the folder attribute: the
+  // link goes, its target and everything in it stay.
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return os_error(errno);
+  if (S_ISLNK(st.st_mode)) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return os_error(ENOTDIR);
+    if (::unlink(path.c_str()) != 0) return os_error(errno);
+    return Unit{};
+  }
   if (!S_ISDIR(st.st_mode)) return os_error(ENOTDIR);
   DIR* root = open_folder(AT_FDCWD, path.c_str());
   if (root == nullptr) return os_error(errno == ELOOP ? ENOTDIR : errno);

@@ -13,12 +13,21 @@ std::optional<std::filesystem::path> absolute_variable(const char* name) {
   return std::filesystem::path(value);
 }
 
-}  // namespace
-
-std::optional<std::filesystem::path> roaming_app_data_folder() {
-  if (auto data_home = absolute_variable("XDG_DATA_HOME")) return data_home;
-  if (auto home = absolute_variable("HOME")) return *home / ".local" / "share";
+// $`variable` when absolute, else `below_home` inside an absolute $HOME.
+std::optional<std::filesystem::path> user_folder(const char* variable, const char* below_home) {
+  if (auto folder = absolute_variable(variable)) return folder;
+  if (auto home = absolute_variable("HOME")) return *home / below_home;
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::filesystem::path> roaming_app_data_folder() { return user_folder("XDG_CONFIG_HOME", ".config"); }
+
+std::optional<std::filesystem::path> local_app_data_folder() {
+  return user_folder("XDG_DATA_HOME", ".local/share");
+}
+
+std::optional<std::filesystem::path> cache_folder() { return user_folder("XDG_CACHE_HOME", ".cache"); }
 
 }  // namespace platform

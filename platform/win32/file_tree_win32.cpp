@@ -1,10 +1,13 @@
 // Existence test and tree removal.
 //
 // The removal opens every entry itself (FILE_FLAG_OPEN_REPARSE_POINT), never
-// the target of a link, and deletes through that handle; a link or junction
-// anywhere is deleted as an entry and never entered. Each folder on the way
-// down stays open without delete sharing, so it cannot be renamed or swapped
-// for a link while the entries below it are worked on.
+// the target of a link; a link or junction anywhere is deleted as an entry
+// and never entered. A folder is opened to be listed without delete access,
+// so one that may be listed but not deleted is still emptied before its own
+// delete fails; delete access is asked for only to delete, through a handle
+// of its own. Each folder on the way down stays open for listing without
+// delete sharing, so it cannot be renamed or swapped for a link while the
+// entries below it are worked on. No attribute is ever changed.
 #include <windows.h>
 
 #include <cstdint>
@@ -91,19 +94,24 @@ bool is_plain_folder(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
-// Opens the entry itself. A folder is opened to be listed and without
-// delete sharing, which keeps it where it is while it is open.
-Handle open_entry(const std::wstring& path, bool folder) {
-  DWORD access = DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE | (folder ? FILE_LIST_DIRECTORY : 0);
-  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (folder ? 0 : FILE_SHARE_DELETE);
+enum class Purpose { list, remove };
+
+// Opens the entry itself. To list a folder: no delete access, and no delete
+// sharing, which keeps it where it is while it is open. To delete an entry:
+// delete access, sharing everything.
+Handle open_entry(const std::wstring& path, Purpose purpose) {
+  const bool listing = purpose == Purpose::list;
+  DWORD access = FILE_READ_ATTRIBUTES | SYNCHRONIZE | (listing ? FILE_LIST_DIRECTORY : DELETE);
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (listing ? 0 : FILE_SHARE_DELETE);
   return Handle(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-// Opens with the retries for an entry in use; the last error otherwise.
-DWORD open_with_retries(const std::wstring& path, bool folder, Handle& out) {
+// Opens a folder to be listed, with the retries for a folder in use; the
+// last error otherwise.
+DWORD open_for_listing(const std::wstring& path, Handle& out) {
   for (int attempt = 1;; ++attempt) {
-    out = open_entry(path, folder);
+    out = open_entry(path, Purpose::list);
     if (out.valid()) return ERROR_SUCCESS;
     DWORD error = GetLastError();
     if (!is_retryable(error) || attempt == kAttempts) return error;
@@ -143,8 +151,30 @@ DWORD list_folder(HANDLE folder, std::vector<Entry>& entries) {
 
 class Remover {
  public:
-  // Marks the open entry for deletion; it goes when the handle is closed.
-  DWORD mark_for_deletion(HANDLE h, const std::wstring& path, DWORD attributes) {
+  // Deletes the entry at `path`, a file, a link or an emptied folder, through
+  // a handle opened for that, with the retries for an entry in use or a
+  // folder not yet empty. An entry that has vanished counts as deleted.
+  DWORD delete_entry(const std::wstring& path) {
+    for (int attempt = 1;; ++attempt) {
+      DWORD error = ERROR_SUCCESS;
+      Handle h = open_entry(path, Purpose::remove);
+      if (!h.valid()) {
+        error = GetLastError();
+        if (is_vanished(error)) return ERROR_SUCCESS;
+      } else {
+        error = mark_for_deletion(h.get());
+      }
+      if (error == ERROR_SUCCESS || !is_retryable(error) || attempt == kAttempts) return error;
+      h.close();
+      yield_processor();
+    }
+  }
+
+ private:
+  // Marks the open entry for deletion; it goes when the handle is closed. A
+  // read-only file goes only where the file system deletes it regardless of
+  // that attribute; elsewhere its refusal stands.
+  DWORD mark_for_deletion(HANDLE h) {
     if (posix_semantics_) {
       // Gone from its folder at once, read-only or not, where the file system allows.
       DispositionEx info{kDispositionDelete | kDispositionPosixSemantics | kDispositionIgnoreReadOnly};
@@ -157,58 +187,16 @@ class Remover {
     }
     FILE_DISPOSITION_INFO classic{TRUE};
     if (SetFileInformationByHandle(h, FileDispositionInfo, &classic, sizeof classic)) return ERROR_SUCCESS;
-    DWORD error = GetLastError();
-    if (error != ERROR_ACCESS_DENIED || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return error;
-    if (!clear_read_only(path, attributes)) return error;
-    if (SetFileInformationByHandle(h, FileDispositionInfo, &classic, sizeof classic)) return ERROR_SUCCESS;
     return GetLastError();
-  }
-
-  // Deletes an entry that is not entered: a file, a link, a junction.
-  DWORD delete_entry(const std::wstring& path) {
-    for (int attempt = 1;; ++attempt) {
-      DWORD error = ERROR_SUCCESS;
-      Handle h = open_entry(path, false);
-      DWORD attributes = 0;
-      if (!h.valid()) {
-        error = GetLastError();
-        if (is_vanished(error)) return ERROR_SUCCESS;
-      } else if (error = attributes_of(h.get(), attributes); error == ERROR_SUCCESS) {
-        error = mark_for_deletion(h.get(), path, attributes);
-      }
-      if (error == ERROR_SUCCESS || !is_retryable(error) || attempt == kAttempts) return error;
-      h.close();
-      yield_processor();
-    }
-  }
-
-  DWORD delete_open_entry(HANDLE h, const std::wstring& path, DWORD attributes) {
-    for (int attempt = 1;; ++attempt) {
-      DWORD error = mark_for_deletion(h, path, attributes);
-      if (error == ERROR_SUCCESS || !is_retryable(error) || attempt == kAttempts) return error;
-      yield_processor();
-    }
-  }
-
- private:
-  static bool clear_read_only(const std::wstring& path, DWORD attributes) {
-    Handle h(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!h.valid()) return false;
-    FILE_BASIC_INFO basic{};  // zero times: left as they are
-    basic.FileAttributes = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    return SetFileInformationByHandle(h.get(), FileBasicInfo, &basic, sizeof basic) != 0;
   }
 
   bool posix_semantics_ = true;
 };
 
-// A folder being emptied: its handle, path, attributes and listing.
+// A folder being emptied: its listing handle, path and listing.
 struct Level {
   Handle handle;
   std::wstring path;
-  DWORD attributes = 0;
   std::vector<Entry> entries;
   std::size_t next = 0;
 };
@@ -247,14 +235,14 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
   Remover remover;
   Level root;
   root.path = long_form(path);
-  if (DWORD error = open_with_retries(root.path, true, root.handle); error != ERROR_SUCCESS) return os_error(error);
-  if (DWORD error = attributes_of(root.handle.get(), root.attributes); error != ERROR_SUCCESS) return os_error(error);
-  if ((root.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return os_error(ERROR_DIRECTORY);
-  if ((root.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  if (DWORD error = open_for_listing(root.path, root.handle); error != ERROR_SUCCESS) return os_error(error);
+  DWORD attributes = 0;
+  if (DWORD error = attributes_of(root.handle.get(), attributes); error != ERROR_SUCCESS) return os_error(error);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return os_error(ERROR_DIRECTORY);
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     // A link to a folder: the link goes, its target stays.
-    if (DWORD error = remover.delete_open_entry(root.handle.get(), root.path, root.attributes); error != ERROR_SUCCESS) {
-      return os_error(error);
-    }
+    root.handle.close();
+    if (DWORD error = remover.delete_entry(root.path); error != ERROR_SUCCESS) return os_error(error);
     return Unit{};
   }
   if (DWORD error = list_folder(root.handle.get(), root.entries); error != ERROR_SUCCESS) return os_error(error);
@@ -265,7 +253,8 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
     Level& current = stack.back();
     if (current.next == current.entries.size()) {
       // Everything below is gone: the folder itself goes.
-      DWORD error = remover.delete_open_entry(current.handle.get(), current.path, current.attributes);
+      current.handle.close();
+      DWORD error = remover.delete_entry(current.path);
       stack.pop_back();
       if (error != ERROR_SUCCESS) return os_error(error);
       continue;
@@ -278,14 +267,12 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
     }
     Level level;
     level.path = std::move(child);
-    if (DWORD error = open_with_retries(level.path, true, level.handle); error != ERROR_SUCCESS) {
+    if (DWORD error = open_for_listing(level.path, level.handle); error != ERROR_SUCCESS) {
       if (is_vanished(error)) continue;
       return os_error(error);
     }
-    if (DWORD error = attributes_of(level.handle.get(), level.attributes); error != ERROR_SUCCESS) {
-      return os_error(error);
-    }
-    if (!is_plain_folder(level.attributes)) {
+    if (DWORD error = attributes_of(level.handle.get(), attributes); error != ERROR_SUCCESS) return os_error(error);
+    if (!is_plain_folder(attributes)) {
       // Changed since it was listed: deleted as an entry, not entered.
       level.handle.close();
       if (DWORD error = remover.delete_entry(level.path); error != ERROR_SUCCESS) return os_error(error);

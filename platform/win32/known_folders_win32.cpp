@@ -6,10 +6,11 @@
 #include "platform/known_folders.hpp"
 
 namespace platform {
+namespace {
 
-std::optional<std::filesystem::path> roaming_app_data_folder() {
+std::optional<std::filesystem::path> known_folder(const KNOWNFOLDERID& id) {
   PWSTR text = nullptr;
-  HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &text);
+  HRESULT result = SHGetKnownFolderPath(id, 0, nullptr, &text);
   std::optional<std::filesystem::path> folder;
   // Only S_OK counts: any other answer, even a success code, gives no folder.
   if (result == S_OK) folder.emplace(std::wstring(text, static_cast<std::size_t>(lstrlenW(text))));
@@ -17,5 +18,11 @@ std::optional<std::filesystem::path> roaming_app_data_folder() {
   CoTaskMemFree(text);
   return folder;
 }
+
+}  // namespace
+
+std::optional<std::filesystem::path> roaming_app_data_folder() { return known_folder(FOLDERID_RoamingAppData); }
+
+std::optional<std::filesystem::path> local_app_data_folder() { return known_folder(FOLDERID_LocalAppData); }
 
 }  // namespace platform

@@ -3,23 +3,16 @@
 
 #include <array>
 
+#include "platform/executable.hpp"
 #include "platform/process.hpp"
 #include "platform/win32/command_line.hpp"
+#include "platform/win32/wide_text.hpp"
 
 namespace platform {
 namespace win32 {
 namespace {
 
 Err<SystemError> os_error(DWORD code) { return Err{SystemError{static_cast<int>(code)}}; }
-
-std::optional<std::wstring> to_wide(std::string_view text) {
-  if (text.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (n <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
 
 // A folder from one of the GetXxxDirectoryW calls, which answer the size
 // they need when the buffer is too small.
@@ -35,21 +28,13 @@ std::optional<std::wstring> system_folder(Get get) {
 }
 
 std::optional<std::wstring> own_executable_folder() {
-  std::wstring file(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
-    if (n == 0) return std::nullopt;
-    if (n < file.size()) {
-      file.resize(n);
-      break;
-    }
-    if (file.size() >= 32768) return std::nullopt;
-    file.resize(file.size() * 2);
-  }
-  auto slash = file.find_last_of(L"\\/");
+  std::optional<std::filesystem::path> file = current_executable();
+  if (!file) return std::nullopt;
+  std::wstring path = file->native();
+  auto slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return std::nullopt;
-  file.resize(slash);
-  return file;
+  path.resize(slash);
+  return path;
 }
 
 std::wstring path_variable() {
@@ -198,12 +183,12 @@ Result<std::wstring, SystemError> build_command_line(std::wstring_view program,
 }
 
 Status<SystemError> start_detached(const ProcessSpec& spec, const ProgramSearch& search) {
-  auto program = to_wide(spec.program);
+  auto program = widen_exact(spec.program);
   if (!program) return os_error(ERROR_NO_UNICODE_TRANSLATION);
   std::vector<std::wstring> args;
   args.reserve(spec.args.size());
   for (const auto& arg : spec.args) {
-    auto wide = to_wide(arg);
+    auto wide = widen_exact(arg);
     if (!wide) return os_error(ERROR_NO_UNICODE_TRANSLATION);
     args.push_back(std::move(*wide));
   }

@@ -4,6 +4,7 @@
 
 #include "platform/thread.hpp"
 #include "platform/thread_name.hpp"
+#include "platform/win32/system_function.hpp"
 #include "platform/win32/wide_text.hpp"
 
 namespace platform {
@@ -19,11 +20,7 @@ using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
 // SetThreadDescription came with Windows 10 1607; older systems keep only
 // the program's own record of the name.
 SetThreadDescriptionFn set_thread_description() noexcept {
-  static const SetThreadDescriptionFn fn = [] {
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    FARPROC proc = kernel != nullptr ? GetProcAddress(kernel, "SetThreadDescription") : nullptr;
-    return reinterpret_cast<SetThreadDescriptionFn>(reinterpret_cast<void (*)()>(proc));
-  }();
+  static const auto fn = win32::system_function<SetThreadDescriptionFn>(L"kernel32.dll", "SetThreadDescription");
   return fn;
 }
 

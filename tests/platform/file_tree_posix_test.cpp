@@ -66,7 +66,8 @@ TEST(RemoveTree, LinksInsideTheTreeAreRemovedNotFollowed) {
   EXPECT_EQ(platform_test::read_file(outside / "inner" / "kept.txt"), "kept");
 }
 
-// Whatever is at the path, unless it is a folder itself, stays as it was.
+// Whatever is at the path, unless it is a folder or a link to one, stays as
+// it was.
 TEST(RemoveTree, SomethingOtherThanAFolderAtThePathIsAnErrorAndStays) {
   struct Case {
     const char* what;
@@ -75,8 +76,6 @@ TEST(RemoveTree, SomethingOtherThanAFolderAtThePathIsAnErrorAndStays) {
   };
   const std::vector<Case> cases = {
       {"file", [](const fs::path& at, const fs::path&) { write_file(at, "x"); }, ENOTDIR},
-      {"link to a folder", [](const fs::path& at, const fs::path& target) { fs::create_directory_symlink(target, at); },
-       ENOTDIR},
       {"link to a file",
        [](const fs::path& at, const fs::path& target) { fs::create_symlink(target / "kept.txt", at); }, ENOTDIR},
       {"broken link", [](const fs::path& at, const fs::path& target) { fs::create_symlink(target / "none", at); },
@@ -98,6 +97,21 @@ TEST(RemoveTree, SomethingOtherThanAFolderAtThePathIsAnErrorAndStays) {
     EXPECT_TRUE(fs::is_directory(target / "inner"));
     EXPECT_TRUE(fs::is_regular_file(target / "kept.txt"));
   }
+}
+
+// A link to a folder at the path is that folder's entry, as a folder link is
+// on Windows: the link goes, its target and everything in it stay.
+TEST(RemoveTree, ALinkToAFolderAtThePathGoesItsTargetStays) {
+  TempFolder temp;
+  fs::path target = temp.path() / "target";
+  fs::create_directories(target / "inner");
+  write_file(target / "inner" / "kept.txt", "kept");
+  fs::path at = temp.path() / "Permissions";
+  fs::create_directory_symlink(target, at);
+
+  EXPECT_EQ(outcome(remove_tree(at)), "ok");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+  EXPECT_EQ(platform_test::read_file(target / "inner" / "kept.txt"), "kept");
 }
 
 TEST(RemoveTree, FolderThatDeniesAccessStopsTheRemoval) {

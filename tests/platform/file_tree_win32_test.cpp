@@ -20,6 +20,87 @@ std::string outcome(const platform::Status<platform::SystemError>& status) {
   return status ? "ok" : status.error().display();
 }
 
+// The entries of `folder` in the order a listing gives them, which is the
+// order the removal works in.
+std::vector<std::wstring> listing(const fs::path& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((folder / L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// After a removal that stopped at `failing` inside `folder`: what was listed
+// before it is gone, it and what was listed after it are still there.
+void expect_stopped_at(const fs::path& folder, const std::vector<std::wstring>& order, const std::wstring& failing) {
+  bool before = true;
+  for (const auto& name : order) {
+    SCOPED_TRACE(platform_test::utf8(name));
+    if (name == failing) before = false;
+    EXPECT_EQ(fs::exists(folder / name), !before);
+  }
+}
+
+// Counts the removal's attempts to open one entry: every CreateFileW of this
+// program goes through its import slot, which this points at a counter for
+// as long as it lives.
+extern "C" decltype(&CreateFileW) __imp_CreateFileW;  // the import slot mingw-w64 links to
+
+class OpenCounter {
+ public:
+  explicit OpenCounter(std::wstring name_suffix) {
+    suffix_ = std::move(name_suffix);
+    count_ = 0;
+    real_ = __imp_CreateFileW;
+    point_slot_at(&counting);
+  }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+  ~OpenCounter() { point_slot_at(real_); }
+  int count() const { return count_; }
+
+ private:
+  static HANDLE WINAPI counting(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                DWORD disposition, DWORD flags, HANDLE from) {
+    if (name != nullptr && std::wstring_view(name).ends_with(suffix_)) ++count_;
+    return real_(name, access, share, security, disposition, flags, from);
+  }
+  static void point_slot_at(decltype(&CreateFileW) target) {
+    DWORD old = 0;
+    VirtualProtect(&__imp_CreateFileW, sizeof target, PAGE_READWRITE, &old);
+    __imp_CreateFileW = target;
+    VirtualProtect(&__imp_CreateFileW, sizeof target, old, &old);
+  }
+  static inline std::wstring suffix_;
+  static inline int count_ = 0;
+  static inline decltype(&CreateFileW) real_ = nullptr;
+};
+
+// Whether the file system here deletes a read-only file when asked to
+// ignore the attribute (NTFS on recent Windows does; wine and FAT do not).
+bool deletes_read_only_files(const fs::path& folder) {
+  fs::path probe = folder / L"read-only-probe";
+  write_file(probe, "x");
+  SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_READONLY);
+  HANDLE h = CreateFileW(probe.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  struct {
+    DWORD flags;
+  } ignore_read_only{0x1 | 0x2 | 0x10};  // delete, POSIX semantics, ignore the read-only attribute
+  bool deleted = h != INVALID_HANDLE_VALUE &&
+                 SetFileInformationByHandle(h, static_cast<FILE_INFO_BY_HANDLE_CLASS>(21), &ignore_read_only,
+                                            sizeof ignore_read_only);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(probe.c_str());
+  return deleted;
+}
+
 // The layout the reset command works in: only "Permissions" is to go.
 struct PermissionTree {
   explicit PermissionTree(const fs::path& base)
@@ -36,17 +117,38 @@ struct PermissionTree {
   fs::path webview, default_profile, permissions;
 };
 
-TEST(RemoveTree, RemovesNestedTreeWithReadOnlyFilesAndKeepsItsParents) {
+TEST(RemoveTree, RemovesNestedTreeAndKeepsItsParents) {
   TempFolder temp;
   PermissionTree tree(temp.path());
-  SetFileAttributesW((tree.permissions / L"top.json").c_str(), FILE_ATTRIBUTE_READONLY);
-  SetFileAttributesW((tree.permissions / L"origin" / L"deeper" / L"b.bin").c_str(), FILE_ATTRIBUTE_READONLY);
 
   EXPECT_EQ(outcome(remove_tree(tree.permissions)), "ok");
   EXPECT_FALSE(fs::exists(tree.permissions));
   EXPECT_TRUE(fs::is_directory(tree.default_profile));
   EXPECT_TRUE(fs::is_directory(tree.webview));
   EXPECT_TRUE(fs::is_regular_file(tree.default_profile / L"Preferences"));
+}
+
+// A read-only file goes where the file system deletes it regardless of the
+// attribute. Elsewhere its refusal (code 5) stands: the removal stops there,
+// and the file keeps its attribute, since nothing is ever changed.
+TEST(RemoveTree, AReadOnlyFileGoesOnlyWhereTheFileSystemAllowsIt) {
+  TempFolder temp;
+  const bool allowed = deletes_read_only_files(temp.path());
+  fs::path tree = temp.path() / L"Permissions";
+  fs::create_directories(tree);
+  for (const wchar_t* name : {L"a1", L"a2", L"read-only", L"z1", L"z2"}) write_file(tree / name, "x");
+  SetFileAttributesW((tree / L"read-only").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+  const std::vector<std::wstring> order = listing(tree);
+
+  auto result = remove_tree(tree);
+  if (allowed) {
+    EXPECT_EQ(outcome(result), "ok");
+    EXPECT_FALSE(fs::exists(tree));
+    return;
+  }
+  EXPECT_EQ(outcome(result), os_error_text(ERROR_ACCESS_DENIED));
+  expect_stopped_at(tree, order, L"read-only");
+  EXPECT_EQ(GetFileAttributesW((tree / L"read-only").c_str()), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
 }
 
 TEST(RemoveTree, TreeDeeperThanMaxPathGoes) {
@@ -75,6 +177,37 @@ TEST(RemoveTree, FileAtThePathIsNotAFolder) {
   EXPECT_TRUE(fs::is_regular_file(at));
 }
 
+// The path itself is opened, not a link's target: a link to a folder goes
+// and its target stays; a link to a file is no folder. Wine cannot make
+// links, so there this shows nothing.
+TEST(RemoveTree, ALinkAtThePathIsTheEntryNotItsTarget) {
+  struct Case {
+    const char* what;
+    DWORD flags;
+    bool to_folder;
+    std::string outcome;  // empty: "ok"
+  };
+  const std::vector<Case> cases = {
+      {"link to a folder", SYMBOLIC_LINK_FLAG_DIRECTORY, true, ""},
+      {"link to a file", 0, false, os_error_text(ERROR_DIRECTORY)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    fs::path target = temp.path() / L"target";
+    fs::create_directories(target / L"inner");
+    write_file(target / L"inner" / L"kept.txt", "kept");
+    fs::path at = temp.path() / L"Permissions";
+    const fs::path pointed = c.to_folder ? target : target / L"inner" / L"kept.txt";
+    CreateSymbolicLinkW(at.c_str(), pointed.c_str(), c.flags | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    if (GetFileAttributesW(at.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no links can be made here";
+
+    EXPECT_EQ(outcome(remove_tree(at)), c.outcome.empty() ? "ok" : c.outcome);
+    EXPECT_EQ(GetFileAttributesW(at.c_str()) != INVALID_FILE_ATTRIBUTES, !c.outcome.empty());
+    EXPECT_TRUE(fs::is_regular_file(target / L"inner" / L"kept.txt"));
+  }
+}
+
 TEST(RemoveTree, NothingAtThePathIsAnError) {
   TempFolder temp;
   auto result = remove_tree(temp.path() / L"Permissions");
@@ -82,42 +215,66 @@ TEST(RemoveTree, NothingAtThePathIsAnError) {
   EXPECT_EQ(result.error().code, ERROR_FILE_NOT_FOUND);
 }
 
-// A file open elsewhere without delete sharing cannot go: the removal keeps
-// trying it, then stops there with its error; what went before stays gone,
-// what comes after stays in place.
-TEST(RemoveTree, FileInUseStopsTheRemovalAfterTheRetries) {
+// A file open elsewhere without delete sharing cannot go: the removal tries
+// it 50 times in all, then stops there with its error; what went before
+// stays gone, what comes after stays in place.
+TEST(RemoveTree, FileInUseStopsTheRemovalAfterFiftyAttempts) {
   TempFolder temp;
   fs::path tree = temp.path() / L"Permissions";
   fs::create_directories(tree / L"sub");
-  const std::vector<std::wstring> files = {L"a1", L"a2", L"held", L"z1", L"z2"};
-  for (const auto& name : files) write_file(tree / name, "x");
+  for (const wchar_t* name : {L"a1", L"a2", L"held", L"z1", L"z2"}) write_file(tree / name, "x");
   write_file(tree / L"sub" / L"inner", "x");
-
-  // The listing order the removal will see.
-  std::vector<std::wstring> listing;
-  WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW((tree / L"*").c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
-  do {
-    std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") listing.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  const std::vector<std::wstring> order = listing(tree);
 
   HANDLE held = CreateFileW((tree / L"held").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  auto result = remove_tree(tree);
+  platform::Status<platform::SystemError> result = platform::Unit{};
+  int attempts = 0;
+  {
+    OpenCounter opens(L"\\held");
+    result = remove_tree(tree);
+    attempts = opens.count();
+  }
   CloseHandle(held);
 
   EXPECT_EQ(outcome(result), os_error_text(ERROR_SHARING_VIOLATION));
-  bool before = true;
-  for (const auto& name : listing) {
-    SCOPED_TRACE(platform_test::utf8(name));
-    if (name == L"held") before = false;
-    EXPECT_EQ(fs::exists(tree / name), !before);
-  }
+  EXPECT_EQ(attempts, 50);
+  expect_stopped_at(tree, order, L"held");
   EXPECT_TRUE(fs::is_directory(tree));
+}
+
+// A folder held open elsewhere for listing, without delete sharing, may be
+// listed but not deleted: everything below it goes first, then its own
+// delete fails and stops the removal there.
+TEST(RemoveTree, AFolderThatCannotBeDeletedIsEmptiedFirst) {
+  struct Case {
+    const char* what;
+    const wchar_t* held;  // below the tree; empty: the tree's own folder
+  };
+  const std::vector<Case> cases = {{"a folder inside", L"sub"}, {"the folder itself", L""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    fs::path tree = temp.path() / L"Permissions";
+    fs::create_directories(tree / L"sub" / L"deeper");
+    for (const wchar_t* name : {L"a1", L"z1"}) write_file(tree / name, "x");
+    write_file(tree / L"sub" / L"inner", "x");
+    write_file(tree / L"sub" / L"deeper" / L"leaf", "x");
+    const std::vector<std::wstring> order = listing(tree);
+    const fs::path held_path = std::wstring_view(c.held).empty() ? tree : tree / c.held;
+
+    HANDLE held = CreateFileW(held_path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    auto result = remove_tree(tree);
+    CloseHandle(held);
+
+    EXPECT_EQ(outcome(result), os_error_text(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(fs::is_directory(held_path));
+    EXPECT_TRUE(fs::is_empty(held_path));
+    if (held_path != tree) expect_stopped_at(tree, order, c.held);
+  }
 }
 
 TEST(PathExists, AnswersForFilesFoldersAndMissingEntries) {

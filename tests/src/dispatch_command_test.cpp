@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ class Dispatch : public ::testing::Test {
   void SetUp() override {
     home_ = fs::temp_directory_path() / ("quorvane-dispatch-" + std::to_string(::getpid()));
     fs::create_directories(home_ / "data");
+    fs::create_directories(home_ / "config");
     ::setenv("HOME", home_.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     app_ = trellis::testing::built_app([this](trellis::CommandInvocation call) {
       bool handled = dispatch_command(std::move(call));
       results_.push_back(handled);
@@ -109,28 +112,81 @@ TEST_F(Dispatch, ResetWithNoFolderChangesNothing) {
   EXPECT_EQ(results_, (std::vector<bool>{true, true}));
 }
 
+// The reset works below the roaming folder ($XDG_CONFIG_HOME here) and
+// touches nothing below the local one ($XDG_DATA_HOME), where the web view
+// keeps its own data, even a folder of the same name.
 TEST_F(Dispatch, ResetRemovesOnlyThePermissionFolder) {
   auto roaming = platform::roaming_app_data_folder();
   if (!roaming) GTEST_SKIP() << "the platform names no roaming application-data folder";
-  ASSERT_EQ(roaming->string().rfind(home_.string(), 0), 0u) << "must stay inside the test's home";
+  ASSERT_EQ(*roaming, home_ / "config");
   const fs::path defaults = *roaming / "com.quorvane.app" / "WebView2" / "Default";
   fs::create_directories(defaults / "Permissions" / "nested");
   std::ofstream(defaults / "Permissions" / "nested" / "file") << "x";
   std::ofstream(defaults / "keep") << "x";
+  const fs::path web_view_data = home_ / "data" / "com.quorvane.app" / "WebView2" / "Default" / "Permissions";
+  fs::create_directories(web_view_data);
+  std::ofstream(web_view_data / "granted") << "x";
 
   auto replies = call("reset_webview_mic_permission");
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0], trellis::CommandReply::ok(nullptr));
   EXPECT_FALSE(fs::exists(defaults / "Permissions"));
   EXPECT_TRUE(fs::exists(defaults / "keep"));
+  EXPECT_TRUE(fs::exists(web_view_data / "granted"));
 
   // A file in the folder's place: nothing removed, the system's error.
   std::ofstream(defaults / "Permissions") << "x";
   replies = call("reset_webview_mic_permission");
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_FALSE(replies[0].success);
-  EXPECT_NE(replies[0].value.get<std::string>().find("(os error "), std::string::npos);
+  EXPECT_NE(replies[0].value.get<std::string>().find("(os error 20)"), std::string::npos);
   EXPECT_TRUE(fs::exists(defaults / "Permissions"));
+  EXPECT_TRUE(fs::exists(web_view_data / "granted"));
+}
+
+// Links in the folder's place: one to a folder goes and its target stays
+// (null); one to a file is no folder (error 20); a broken one counts as
+// absent (null, and it stays).
+TEST_F(Dispatch, ResetWithALinkInTheFoldersPlace) {
+  auto roaming = platform::roaming_app_data_folder();
+  if (!roaming) GTEST_SKIP() << "the platform names no roaming application-data folder";
+  const fs::path permissions = *roaming / "com.quorvane.app" / "WebView2" / "Default" / "Permissions";
+  const fs::path target = home_ / "target";
+  fs::create_directories(target / "inner");
+  std::ofstream(target / "inner" / "kept") << "kept";
+  struct Case {
+    const char* what;
+    fs::path points_to;
+    bool folder;
+    std::optional<std::string> error_part;  // nothing: success with null
+    bool stays;
+  };
+  const std::vector<Case> cases = {
+      {"link to a folder", target, true, std::nullopt, false},
+      {"link to a file", target / "inner" / "kept", false, "(os error 20)", true},
+      {"broken link", target / "nowhere", false, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(permissions.parent_path());
+    if (c.folder) {
+      fs::create_directory_symlink(c.points_to, permissions);
+    } else {
+      fs::create_symlink(c.points_to, permissions);
+    }
+    auto replies = call("reset_webview_mic_permission");
+    ASSERT_EQ(replies.size(), 1u);
+    if (c.error_part) {
+      EXPECT_FALSE(replies[0].success);
+      EXPECT_NE(replies[0].value.get<std::string>().find(*c.error_part), std::string::npos) << replies[0].value;
+    } else {
+      EXPECT_EQ(replies[0], trellis::CommandReply::ok(nullptr));
+    }
+    EXPECT_EQ(fs::is_symlink(fs::symlink_status(permissions)), c.stays);
+    EXPECT_TRUE(fs::is_directory(target / "inner"));
+    EXPECT_TRUE(fs::exists(target / "inner" / "kept"));
+    fs::remove(permissions);
+  }
 }
 
 }  // namespace

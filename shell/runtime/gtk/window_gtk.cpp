@@ -2,10 +2,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/known_folders.hpp"
 #include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
@@ -18,27 +18,16 @@ BackendState& state() noexcept {
   return s;
 }
 
-namespace {
-
-// $XDG_<NAME>_HOME when it is absolute, else $HOME/<fallback>.
-std::filesystem::path user_folder(const char* variable, const char* fallback) {
-  if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') return value;
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    return std::filesystem::path(home) / fallback;
-  }
-  return {};
-}
-
-}  // namespace
-
 WebKitWebContext* web_context(App& app) {
   BackendState& s = state();
   if (s.web_context != nullptr) return s.web_context;
   // The web view keeps its data below the per-user folders, in a folder
   // named after the application, never in a shared default.
   const std::string& id = app.config().identifier;
-  std::string data = (user_folder("XDG_DATA_HOME", ".local/share") / id).string();
-  std::string cache = (user_folder("XDG_CACHE_HOME", ".cache") / id).string();
+  // Where a folder cannot be had, the bare identifier stands (relative to
+  // the current folder).
+  std::string data = (platform::local_app_data_folder().value_or(std::filesystem::path()) / id).string();
+  std::string cache = (platform::cache_folder().value_or(std::filesystem::path()) / id).string();
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   s.web_context = webkit_web_context_new_with_website_data_manager(manager);

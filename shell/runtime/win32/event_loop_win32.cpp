@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fatal.hpp"
+#include "platform/win32/system_function.hpp"
 #include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/win32/win32_state.hpp"
@@ -18,26 +19,22 @@ const DWORD g_first_thread = GetCurrentThreadId();
 // Posted to the loop's own thread: the loop has started, run the app's start.
 constexpr UINT kStartMessage = WM_APP + 1;
 
-template <class Fn>
-Fn lookup(const wchar_t* module, const char* name) noexcept {
-  HMODULE handle = GetModuleHandleW(module);
-  if (handle == nullptr) handle = LoadLibraryW(module);
-  FARPROC proc = handle != nullptr ? GetProcAddress(handle, name) : nullptr;
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
-}
-
 // Per-monitor DPI awareness, with the best call the system has. A refusal
 // (older systems, or awareness already set by a manifest) is no error.
 void make_dpi_aware() noexcept {
   using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-  if (auto set_context = lookup<SetContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext")) {
+  static const auto set_context =
+      platform::win32::system_function<SetContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext");
+  if (set_context != nullptr) {
     if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) || set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) {
       return;
     }
   }
   using SetAwarenessFn = HRESULT(WINAPI*)(int);
   constexpr int kPerMonitorAware = 2;  // PROCESS_PER_MONITOR_DPI_AWARE
-  if (auto set_awareness = lookup<SetAwarenessFn>(L"shcore.dll", "SetProcessDpiAwareness")) {
+  static const auto set_awareness =
+      platform::win32::system_function<SetAwarenessFn>(L"shcore.dll", "SetProcessDpiAwareness");
+  if (set_awareness != nullptr) {
     if (SUCCEEDED(set_awareness(kPerMonitorAware))) return;
   }
   (void)SetProcessDPIAware();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/win32/system_function.hpp"
 #include "shell/runtime/win32/webview2_runtime.hpp"
 
 namespace trellis::runtime::win32 {
@@ -16,9 +17,8 @@ using TaskDialogIndirectFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int
 // manifest asks for; looked up at run time so that the program still
 // starts, and still tells the user, where an older comctl32 is loaded.
 TaskDialogIndirectFn task_dialog_indirect() noexcept {
-  HMODULE comctl = LoadLibraryW(L"comctl32.dll");
-  FARPROC proc = comctl != nullptr ? GetProcAddress(comctl, "TaskDialogIndirect") : nullptr;
-  return reinterpret_cast<TaskDialogIndirectFn>(reinterpret_cast<void (*)()>(proc));
+  static const auto fn = platform::win32::system_function<TaskDialogIndirectFn>(L"comctl32.dll", "TaskDialogIndirect");
+  return fn;
 }
 
 HRESULT CALLBACK on_dialog_event(HWND dialog, UINT notification, WPARAM, LPARAM lparam, LONG_PTR) {

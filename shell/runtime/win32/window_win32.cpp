@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/system_function.hpp"
 #include "platform/win32/wide_text.hpp"
 #include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
@@ -34,18 +35,10 @@ struct WindowData {
   }
 };
 
-template <class Fn>
-Fn user32_function(const char* name) noexcept {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  FARPROC proc = user32 != nullptr ? GetProcAddress(user32, name) : nullptr;
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
-}
-
 UINT dpi_of_monitor(HMONITOR monitor) noexcept {
   using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  HMODULE shcore = LoadLibraryW(L"shcore.dll");
-  FARPROC proc = shcore != nullptr ? GetProcAddress(shcore, "GetDpiForMonitor") : nullptr;
-  if (auto get = reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void (*)()>(proc))) {
+  static const auto get = platform::win32::system_function<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+  if (get != nullptr) {
     UINT x = 0, y = 0;
     if (SUCCEEDED(get(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y)) && x != 0) return x;
   }
@@ -57,7 +50,8 @@ UINT dpi_of_monitor(HMONITOR monitor) noexcept {
 
 UINT dpi_of_window(HWND window) noexcept {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  if (auto get = user32_function<GetDpiForWindowFn>("GetDpiForWindow")) {
+  static const auto get = platform::win32::system_function<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+  if (get != nullptr) {
     if (UINT dpi = get(window); dpi != 0) return dpi;
   }
   return dpi_of_monitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
@@ -71,7 +65,9 @@ int scaled(double logical, UINT dpi) noexcept {
 SIZE outer_size(int width, int height, DWORD style, DWORD ex_style, UINT dpi) noexcept {
   RECT rect{0, 0, width, height};
   using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  if (auto adjust = user32_function<AdjustForDpiFn>("AdjustWindowRectExForDpi")) {
+  static const auto adjust =
+      platform::win32::system_function<AdjustForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+  if (adjust != nullptr) {
     adjust(&rect, style, FALSE, ex_style, dpi);
   } else {
     AdjustWindowRectEx(&rect, style, FALSE, ex_style);
@@ -130,7 +126,9 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
       using EnableScalingFn = BOOL(WINAPI*)(HWND);
-      if (auto enable = user32_function<EnableScalingFn>("EnableNonClientDpiScaling")) enable(window);
+      static const auto enable =
+          platform::win32::system_function<EnableScalingFn>(L"user32.dll", "EnableNonClientDpiScaling");
+      if (enable != nullptr) enable(window);
       break;
     }
     case WM_GETMINMAXINFO: {

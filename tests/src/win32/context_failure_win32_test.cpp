@@ -1,5 +1,7 @@
-// A context that fails during its construction stops start-up: the context
-// thread's report, then the fixed line, then status 101.
+// Start-up as `run` does it, under wine: `run_with` is `run`'s own body with
+// the context thread's entry given by the test. A context that fails during
+// its construction stops start-up: the context thread's report, then the
+// fixed line, then status 101.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -8,38 +10,41 @@
 #include <string>
 
 #include "config/app_context.hpp"
-#include "config/parts.hpp"
 #include "platform/fatal.hpp"
-#include "platform/thread.hpp"
+#include "platform/panic.hpp"
 #include "shell/shell_name.hpp"
+#include "src/run.hpp"
 
 namespace {
 
-// The context-thread half of `run`, fed an origin text of the test's choice.
-[[noreturn]] void start_with_origin(std::string_view origin) {
-  trellis::AssetTable assets = quorvane::assemble_asset_table();
-  auto spawned = platform::spawn_named(std::string(trellis::kContextThreadName), 8 * 1024 * 1024,
-                                       [assets, origin]() mutable {
-                                         return quorvane::detail::build_app_context_from(std::move(assets), origin);
-                                       });
-  if (!spawned) platform::fatal("unable to create thread with 8MiB stack: " + spawned.error().debug());
-  auto joined = std::move(spawned).value().join();
-  if (!joined) platform::fatal("failed to join thread: " + joined.error().debug());
-  if (!joined.value().has_value()) {
-    platform::write_stderr(trellis::kContextFailureLine);
-    platform::exit_now(platform::kFatalExitStatus);
-  }
-  platform::exit_now(0);
-}
-
+using quorvane::detail::run_with;
 using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
+trellis::AppContext bad_origin(trellis::AssetTable assets) {
+  return quorvane::detail::build_app_context_from(std::move(assets), "not a url");
+}
+
+// The real entry builds the context; the process then ends before the shell
+// is built, since this build's shell cannot host the web view.
+trellis::AppContext built_then_exit(trellis::AssetTable assets) {
+  trellis::AppContext context = quorvane::context_thread_entry(std::move(assets));
+  platform::exit_now(context.config.identifier == "com.quorvane.app" ? 0 : 1);
+}
+
+// The stack the context thread was given, as the system reserved it.
+trellis::AppContext stack_then_fail(trellis::AssetTable) {
+  ULONG_PTR low = 0, high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  platform::write_stderr("stack reservation: " + std::to_string(high - low) + " bytes\n");
+  throw platform::Panic("measured", std::source_location::current());
+}
+
 TEST(ContextFailureWin32DeathTest, ABadOriginEndsStartUpWithTheReportTheLineAnd101) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(start_with_origin("not a url"), testing::ExitedWithCode(101),
+  EXPECT_EXIT(run_with(bad_origin), testing::ExitedWithCode(101),
               AllOf(StartsWith("thread 'trellis-generated-context-create' panicked at "),
                     HasSubstr(":\ncalled `Result::unwrap()` on an `Err` value: InvalidSyntax { position: 3 }\n"),
                     EndsWith("\ngenerated trellis::Context panicked when being created\n")));
@@ -50,14 +55,21 @@ TEST(ContextFailureWin32DeathTest, WithoutStandardErrorTheStatusIsStill101) {
   EXPECT_EXIT(
       {
         SetStdHandle(STD_ERROR_HANDLE, nullptr);
-        start_with_origin("not a url");
+        run_with(bad_origin);
       },
       testing::ExitedWithCode(101), "");
 }
 
-TEST(ContextFailureWin32DeathTest, AGoodOriginBuildsTheContext) {
+TEST(ContextFailureWin32DeathTest, TheRealEntryBuildsTheContext) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(start_with_origin("https://app.quorvane.io"), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(run_with(built_then_exit), testing::ExitedWithCode(0), "");
+}
+
+TEST(ContextFailureWin32DeathTest, TheContextThreadReservesEightMiB) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(run_with(stack_then_fail), testing::ExitedWithCode(101),
+              AllOf(StartsWith("stack reservation: 8388608 bytes\nthread 'trellis-generated-context-create' "),
+                    EndsWith("\ngenerated trellis::Context panicked when being created\n")));
 }
 
 }  // namespace
