@@ -42,7 +42,4 @@ ParsedCommandRequest parse_command_request(const RawCommandRequest& request, std
 inline constexpr std::string_view kDroppedRequestNotice =
     "trellis: dropped a command request without the right invoke key\n";
 
-// True when `text` is well-formed UTF-8.
-bool valid_utf8(std::string_view text) noexcept;
-
 }  // namespace trellis

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/bridge/command_request.hpp"
+#include "shell/text/utf8_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const trellis::InvokeKey key = trellis::InvokeKey::from_text("00112233445566778899aabbccddeeff");

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/fatal.hpp"
-#include "shell/app.hpp"
 #include "shell/bridge/call_router.hpp"
 #include "shell/bridge/command_request.hpp"
 #include "shell/bridge/page_api.hpp"
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/runtime_host.hpp"
 
 namespace trellis::runtime::gtk {
 namespace {
@@ -87,9 +87,8 @@ std::string label_of(gpointer object) {
 }
 
 // The calling web view and the window that really holds it.
-WebviewRef caller_of(WebKitURISchemeRequest* request, App& app) {
+WebviewRef caller_of(WebKitURISchemeRequest* request) {
   WebviewRef ref;
-  ref.app = &app;
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   if (view == nullptr) return ref;
   ref.webview_label = label_of(view);
@@ -98,21 +97,8 @@ WebviewRef caller_of(WebKitURISchemeRequest* request, App& app) {
   return ref;
 }
 
-const LocalOriginTest& local_test(const App& app) {
-  static const std::optional<LocalOriginTest> test = [&app] {
-    std::optional<std::string> base;
-    const auto& source = app.config().build_settings.front_end_source;
-    if (source) {
-      if (const Url* url = std::get_if<Url>(&*source)) base = url->href();
-    }
-    return LocalOriginTest::make(asset_origin(), base, {});
-  }();
-  if (!test) platform::fatal("the asset origin is not a plain address: " + asset_origin());
-  return *test;
-}
-
 void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
-  App& app = *static_cast<App*>(data);
+  RuntimeHost& app = *static_cast<RuntimeHost*>(data);
   auto pending = std::make_shared<PendingRequest>(request);
 
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
@@ -144,7 +130,7 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
   }
 
   IncomingCall call;
-  call.webview = caller_of(request, app);
+  call.webview = caller_of(request);
   call.command = std::move(parsed.command);
   call.arguments = std::move(parsed.arguments);
   call.origin = origin_text;
@@ -158,20 +144,19 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
       call.headers.emplace_back(name, value);
     }
   }
-  route_call(app, local_test(app), std::move(call),
-             [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
+  app.call(std::move(call), [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
 }
 
 }  // namespace
 
-void register_command_scheme(WebKitWebContext* context, App& app) {
+void register_command_scheme(WebKitWebContext* context, RuntimeHost& app) {
   webkit_web_context_register_uri_scheme(context, kCommandScheme, on_command_request, &app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kCommandScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kCommandScheme);
 }
 
-void install_page_api(WebKitWebView* view, const App& app) {
+void install_page_api(WebKitWebView* view, const RuntimeHost& app) {
   const InvokeKey* key = app.invoke_key();
   if (key == nullptr) return;
   std::string source = page_api_script(kCommandBase, *key);

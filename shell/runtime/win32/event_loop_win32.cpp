@@ -5,8 +5,9 @@
 
 #include "platform/fatal.hpp"
 #include "platform/win32/system_function.hpp"
-#include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
+#include "shell/runtime/runtime_host.hpp"
+#include "shell/runtime/win32/webview2_runtime_folder.hpp"
 #include "shell/runtime/win32/win32_state.hpp"
 
 namespace trellis::runtime {
@@ -42,16 +43,13 @@ void make_dpi_aware() noexcept {
 
 }  // namespace
 
-BackendState& state() noexcept {
-  static BackendState s;
-  return s;
-}
-
 DWORD first_thread_id() noexcept { return g_first_thread; }
 
 bool translate_accelerator(MSG&) noexcept { return false; }
 
 }  // namespace win32
+
+platform::Status<ShellError> prepare_engine(const ShellConfig& config) { return apply_webview2_runtime_folder(config); }
 
 platform::Status<ShellError> create_event_loop() {
   if (GetCurrentThreadId() != win32::first_thread_id()) {
@@ -64,8 +62,9 @@ platform::Status<ShellError> create_event_loop() {
   return platform::Unit{};
 }
 
-void run_event_loop(App& app) {
-  win32::state().app = &app;
+void quit_event_loop() noexcept { PostQuitMessage(0); }
+
+void run_event_loop(RuntimeHost& app) {
   PostThreadMessageW(GetCurrentThreadId(), win32::kStartMessage, 0, 0);
   MSG message;
   for (;;) {

@@ -2,18 +2,7 @@
 // What the Win32 backend keeps for the process.
 #include <windows.h>
 
-namespace trellis {
-class App;
-}
-
 namespace trellis::runtime::win32 {
-
-struct BackendState {
-  App* app = nullptr;
-  int open_windows = 0;
-};
-
-BackendState& state() noexcept;
 
 // The thread that started the process; the only one allowed to run the loop.
 DWORD first_thread_id() noexcept;
