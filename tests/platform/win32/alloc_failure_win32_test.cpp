@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -36,6 +37,20 @@ TEST(AllocFailureWin32DeathTest, EveryFormOfNewWritesTheLineAndFailsFast) {
         }
       },
       ended_by_fail_fast, line);
+}
+
+TEST(AllocFailureWin32DeathTest, OverAlignedSizesNearTheTopFailFast) {
+  // The aligned allocator adds the alignment and a pointer to the size; that
+  // must not wrap to a small block that is then handed out.
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  constexpr std::size_t kMax = SIZE_MAX;
+  for (std::size_t size : {kMax, kMax - 64 - sizeof(void*) + 1}) {
+    volatile std::size_t n = size;
+    const auto line = testing::HasSubstr("memory allocation of " + std::to_string(size) + " bytes failed\n");
+    EXPECT_EXIT(g_sink = ::operator new(n, std::align_val_t{64}), ended_by_fail_fast, line) << size;
+    EXPECT_EXIT(g_sink = ::operator new[](n, std::align_val_t{64}), ended_by_fail_fast, line) << size;
+    EXPECT_EXIT(g_sink = ::operator new(n, std::align_val_t{64}, std::nothrow), ended_by_fail_fast, line) << size;
+  }
 }
 
 TEST(AllocFailureWin32, AlignedBlocksComeBackAligned) {
