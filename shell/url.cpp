@@ -79,7 +79,10 @@ platform::Result<UrlOrigin, UrlError> Url::parse_origin(std::string_view address
   origin.scheme = lower(text_of(parsed.uri.scheme));
   origin.host = lower(text_of(parsed.uri.hostText));
   if (origin.host.empty()) return platform::Err{UrlError{"EmptyHost"}};
-  if (parsed.uri.hostData.ip6 != nullptr || present(parsed.uri.hostData.ipFuture)) {
+  // An IP literal (v6 or a future form) keeps the brackets it was written in.
+  const std::string_view authority = std::string_view(owned).substr(colon + 3);
+  const std::size_t at = authority.rfind('@');
+  if (authority.substr(at == std::string_view::npos ? 0 : at + 1).starts_with('[')) {
     origin.host = "[" + origin.host + "]";
   }
   if (present(parsed.uri.portText) && parsed.uri.portText.first == parsed.uri.portText.afterLast) {
