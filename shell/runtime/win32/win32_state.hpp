@@ -23,4 +23,12 @@ DWORD first_thread_id() noexcept;
 // no accelerator table, and every message goes on.
 bool translate_accelerator(MSG& message) noexcept;
 
+// How the loop reads its next message: GetMessageW, or a stand-in in tests.
+using GetMessageFn = BOOL(WINAPI*)(LPMSG message, HWND window, UINT first, UINT last);
+
+// The loop on the calling thread, reading with `get_message`. The quit
+// message ends the process with 0; a failed read is fatal (101), since the
+// loop cannot go on and that is no normal end.
+[[noreturn]] void pump_messages(App& app, GetMessageFn get_message);
+
 }  // namespace trellis::runtime::win32

@@ -16,10 +16,9 @@ constexpr std::size_t kHuge = std::size_t{1} << 62;
 // The result goes somewhere the optimiser must keep, or the call may vanish.
 void* volatile g_sink = nullptr;
 
-bool ended_by_fail_fast(int status) {
-  // Not a normal end, and not the fatal-error status: the system's own.
-  return status != 0 && status != 101;
-}
+// What the system gives a process that failed fast: STATUS_STACK_BUFFER_OVERRUN,
+// whatever the fail-fast code was.
+const testing::ExitedWithCode ended_by_fail_fast(static_cast<int>(0xC0000409u));
 
 TEST(AllocFailureWin32DeathTest, EveryFormOfNewWritesTheLineAndFailsFast) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
