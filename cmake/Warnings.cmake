@@ -8,7 +8,11 @@ if(QUORVANE_WERROR)
   target_compile_options(quorvane_options INTERFACE -Werror)
 endif()
 if(QUORVANE_SANITIZE)
+  # GCC's "undefined" leaves out the check for a floating-point value
+  # converted to an integer type that cannot hold it; it is named on its own,
+  # and made fatal on its own too.
   target_compile_options(quorvane_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(quorvane_options INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
+    -fno-omit-frame-pointer)
+  target_link_options(quorvane_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()

@@ -1,14 +1,16 @@
 #include "src/open_mic_settings.hpp"
 
-#include "platform/process.hpp"
-
 namespace quorvane {
 
+const platform::ProcessSpec& mic_settings_process() {
+  static const platform::ProcessSpec spec{"cmd", {"/c", "start", "ms-settings:privacy-microphone"}};
+  return spec;
+}
+
 void open_mic_settings(trellis::CommandInvocation invocation) {
-  // The interpreter's own start command opens the settings URI. Whether it
-  // could be started is not the page's concern: a failure is dropped.
-  const platform::ProcessSpec spec{"cmd", {"/c", "start", "ms-settings:privacy-microphone"}};
-  (void)platform::start_detached(spec);
+  // Whether the interpreter could be started is not the page's concern: a
+  // failure is dropped.
+  (void)platform::start_detached(mic_settings_process());
   invocation.responder.respond(trellis::CommandReply::ok(nullptr));
 }
 

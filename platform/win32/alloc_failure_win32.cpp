@@ -2,6 +2,7 @@
 // fail-fast with FAST_FAIL_FATAL_APP_EXIT.
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/alloc_failure.hpp"
@@ -14,8 +15,13 @@ constexpr unsigned kFastFailFatalAppExit = 7;
 void* raw_allocate(std::size_t size) noexcept { return std::malloc(size); }
 
 // The C run-time here has no aligned_alloc; aligned blocks come from
-// _aligned_malloc and must go back through _aligned_free.
-void* raw_allocate_aligned(std::size_t size, std::size_t alignment) noexcept { return _aligned_malloc(size, alignment); }
+// _aligned_malloc and must go back through _aligned_free. It asks for the
+// size plus the alignment plus a pointer, which not every run-time checks
+// for wrapping, so a size that close to SIZE_MAX is refused here.
+void* raw_allocate_aligned(std::size_t size, std::size_t alignment) noexcept {
+  if (size > SIZE_MAX - alignment - sizeof(void*)) return nullptr;
+  return _aligned_malloc(size, alignment);
+}
 
 void raw_free(void* p) noexcept { std::free(p); }
 void raw_free_aligned(void* p) noexcept { _aligned_free(p); }

@@ -82,15 +82,18 @@ void append_argument(std::wstring& line, std::wstring_view arg, bool always_quot
 }
 
 // The process's standard handles, duplicated as inheritable; the copies are
-// closed when this goes, whatever became of the start.
+// closed by close(), or when this goes, whatever became of the start.
 class InheritableStdHandles {
  public:
   InheritableStdHandles() = default;
   InheritableStdHandles(const InheritableStdHandles&) = delete;
   InheritableStdHandles& operator=(const InheritableStdHandles&) = delete;
-  ~InheritableStdHandles() {
-    for (HANDLE h : handles_) {
+  ~InheritableStdHandles() { close(); }
+
+  void close() noexcept {
+    for (HANDLE& h : handles_) {
       if (h != nullptr) CloseHandle(h);
+      h = nullptr;
     }
   }
 
@@ -211,10 +214,12 @@ Status<SystemError> start_detached(const ProcessSpec& spec, const ProgramSearch&
     startup.hStdError = handles.error();
   }
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(found->c_str(), line.value().data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                      nullptr, nullptr, &startup, &started)) {
-    return os_error(GetLastError());
-  }
+  const bool ok = CreateProcessW(found->c_str(), line.value().data(), nullptr, nullptr, TRUE,
+                                 CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &started) != FALSE;
+  const DWORD error_code = ok ? 0 : GetLastError();
+  // The copies first, then the child's process and thread handles.
+  handles.close();
+  if (!ok) return os_error(error_code);
   CloseHandle(started.hProcess);
   CloseHandle(started.hThread);
   return Unit{};

@@ -15,24 +15,17 @@
 // path, query or fragment. Anything else (credentials, escapes, brackets,
 // backslashes) is never local: the engines never report such an origin, and
 // reading it as local would hand a remote page our own access.
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/text/url.hpp"
+
 namespace trellis {
 
-// A plain address split into its parts, scheme and host in lower case.
-struct PlainAddress {
-  std::string scheme;
-  std::string host;
-  std::optional<std::uint16_t> port;  // as written; none when absent
-  // The port, or the scheme's default (80 http, 443 https).
-  std::optional<std::uint16_t> effective_port() const noexcept;
-
-  static std::optional<PlainAddress> parse(std::string_view text);
-};
+// The origin part of `address` when it is a plain address, else nothing.
+std::optional<UrlOrigin> plain_origin(std::string_view address);
 
 class LocalOriginTest {
  public:
@@ -47,12 +40,10 @@ class LocalOriginTest {
 
  private:
   LocalOriginTest() = default;
-  // The asset origin's scheme as seen by a caller with `scheme`.
-  std::string_view asset_scheme_for(std::string_view scheme) const noexcept;
 
-  PlainAddress asset_;
+  UrlOrigin asset_;
   bool scheme_follows_caller_ = false;  // the WebView2 form
-  std::optional<PlainAddress> base_;    // none: the asset origin
+  std::optional<UrlOrigin> base_;       // none: the asset origin
   std::vector<std::string> custom_hosts_;  // "<name>.localhost"
 };
 

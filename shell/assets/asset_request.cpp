@@ -43,10 +43,10 @@ std::string asset_key(std::string_view path) {
   return key;
 }
 
-std::optional<std::array<std::string, 4>> asset_candidates(std::string_view request_path) {
+std::vector<std::string> asset_candidates(std::string_view request_path) {
   if (request_path.ends_with('/')) request_path.remove_suffix(1);
   const std::optional<std::string> decoded = percent_decode(request_path);
-  if (!decoded) return std::nullopt;
+  if (!decoded) return {asset_key("index.html")};
   std::string_view rest = *decoded;
   if (rest.empty()) {
     rest = "index.html";
@@ -54,8 +54,7 @@ std::optional<std::array<std::string, 4>> asset_candidates(std::string_view requ
     rest.remove_prefix(1);
   }
   const std::string path(rest);
-  return std::array<std::string, 4>{asset_key(path), asset_key(path + ".html"), asset_key(path + "/index.html"),
-                                    asset_key("index.html")};
+  return {asset_key(path), asset_key(path + ".html"), asset_key(path + "/index.html"), asset_key("index.html")};
 }
 
 std::string_view content_type_for(std::string_view key) {
@@ -75,9 +74,7 @@ std::string_view content_type_for(std::string_view key) {
 }
 
 std::optional<ServedAsset> serve_asset(const AssetProvider& assets, std::string_view request_path) {
-  auto candidates = asset_candidates(request_path);
-  if (!candidates) return std::nullopt;
-  for (std::string& key : *candidates) {
+  for (std::string& key : asset_candidates(request_path)) {
     if (auto bytes = assets.load_asset(key)) {
       const std::string_view type = content_type_for(key);
       return ServedAsset{std::move(key), std::move(*bytes), type};

@@ -3,7 +3,6 @@
 // request path turned into the keys to try, in order, and the first key the
 // provider answers. Platform-independent: each backend's asset protocol
 // only hands the request's path in and the result back to its web view.
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,9 +21,10 @@ std::string asset_key(std::string_view path);
 // The keys to try for a request path, in order: the path itself, the path
 // with ".html", the path's "index.html", and last "/index.html". Before
 // that one trailing "/" is removed, the rest percent-decoded, an empty path
-// taken as "index.html" and one leading "/" removed. Nothing when the path
-// cannot be decoded.
-std::optional<std::array<std::string, 4>> asset_candidates(std::string_view request_path);
+// taken as "index.html" and one leading "/" removed. A path that cannot be
+// decoded gets only the last, which needs no decoding: every path on the
+// asset origin still finds the start page.
+std::vector<std::string> asset_candidates(std::string_view request_path);
 
 // The MIME type for an asset key, by its extension (in any case);
 // "application/octet-stream" for one we do not know.

@@ -1,8 +1,12 @@
 #pragma once
 // Argument extraction: a command's typed argument by key, or the JSON error
 // value that becomes its error reply.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -15,20 +19,49 @@ namespace trellis {
 // "invalid args `<key>` for command `<command>`: <reason>", as a JSON string.
 nlohmann::json invalid_argument(std::string_view command, std::string_view key, std::string_view reason);
 
+// The value under `key` in the page's JSON arguments.
+platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command, std::string_view key,
+                                                                       const InvokeMessage& message);
+
+// "expected an integer from <min> to <max>"
+std::string integer_range_text(std::intmax_t min, std::uintmax_t max);
+
 template <class T>
 struct CommandArg {
   // A value of the page's JSON arguments.
   static platform::Result<T, nlohmann::json> from_command(std::string_view command, std::string_view key,
                                                           const InvokeMessage& message) {
-    const nlohmann::json& args = message.arguments;
-    if (!args.is_object()) return platform::Err{invalid_argument(command, key, "arguments are not an object")};
-    auto at = args.find(key);
-    if (at == args.end()) return platform::Err{invalid_argument(command, key, "missing")};
+    auto value = argument_value(command, key, message);
+    if (!value) return platform::Err{std::move(value).error()};
     try {
-      return at->template get<T>();
+      return value.value()->template get<T>();
     } catch (const nlohmann::json::exception& e) {
       return platform::Err{invalid_argument(command, key, e.what())};
     }
+  }
+};
+
+// An integer argument is taken only as a JSON integer that fits: a page's
+// 1.5, 1e20, -1 or true would otherwise be converted, and converting a
+// double out of the target's range is undefined behaviour.
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct CommandArg<T> {
+  static platform::Result<T, nlohmann::json> from_command(std::string_view command, std::string_view key,
+                                                          const InvokeMessage& message) {
+    auto value = argument_value(command, key, message);
+    if (!value) return platform::Err{std::move(value).error()};
+    const nlohmann::json& number = *value.value();
+    if (number.is_number_unsigned()) {
+      const auto n = number.template get<std::uint64_t>();
+      if (std::in_range<T>(n)) return static_cast<T>(n);
+    } else if (number.is_number_integer()) {
+      const auto n = number.template get<std::int64_t>();
+      if (std::in_range<T>(n)) return static_cast<T>(n);
+    }
+    return platform::Err{invalid_argument(command, key,
+                                          integer_range_text(static_cast<std::intmax_t>(std::numeric_limits<T>::min()),
+                                                             static_cast<std::uintmax_t>(std::numeric_limits<T>::max())))};
   }
 };
 

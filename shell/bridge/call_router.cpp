@@ -49,9 +49,17 @@ void route_call(BridgeHost& app, const LocalOriginTest& local_test, IncomingCall
     return;
   }
 
+  nlohmann::json arguments = call.arguments.empty()
+                                 ? nlohmann::json::object()
+                                 : nlohmann::json::parse(call.arguments, nullptr, false);
+  if (arguments.is_discarded()) {
+    slot->reply(CommandReply::error("invalid command arguments: not JSON"));
+    return;
+  }
+
   const std::string command = call.command;
   CommandInvocation invocation{
-      InvokeMessage{std::move(call.webview), &app.state(), std::move(call.command), std::move(call.arguments),
+      InvokeMessage{std::move(call.webview), &app.state(), std::move(call.command), std::move(arguments),
                     std::move(call.headers)},
       CommandResponder(slot),
       std::move(decision.entries),

@@ -19,7 +19,9 @@ class BridgeHost;
 struct IncomingCall {
   WebviewRef webview;
   std::string command;
-  nlohmann::json arguments;
+  // The arguments' JSON text as the page sent it ("" for none); parsed only
+  // once the gate has admitted the call.
+  std::string arguments;
   RequestHeaders headers;
   // The calling page's address as the engine reported it; none when it
   // reported nothing.

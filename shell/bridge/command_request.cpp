@@ -13,28 +13,79 @@ ParsedCommandRequest reject(std::string text) {
   return out;
 }
 
+ParsedCommandRequest drop(DropReason reason) {
+  ParsedCommandRequest out;
+  out.kind = ParsedCommandRequest::Kind::Drop;
+  out.dropped = reason;
+  return out;
+}
+
+bool same_name(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Header names compare without regard to case; a header sent more than once
+// is ambiguous, so the caller sees how many there were.
+struct HeaderLookup {
+  std::size_t count = 0;
+  std::string_view value;
+};
+HeaderLookup find_header(std::span<const RawHeader> headers, std::string_view name) noexcept {
+  HeaderLookup found;
+  for (const RawHeader& header : headers) {
+    if (!same_name(header.first, name)) continue;
+    ++found.count;
+    found.value = header.second;
+  }
+  return found;
+}
+
 }  // namespace
+
+bool is_transport_header(std::string_view name) noexcept {
+  return same_name(name, kInvokeKeyHeader) || same_name(name, kInvokeArgumentsHeader);
+}
+
+std::string_view dropped_request_notice(DropReason reason) noexcept {
+  switch (reason) {
+    case DropReason::NotPosted:
+      return "trellis: dropped a command request that was not posted\n";
+    case DropReason::NotCommandAddress:
+      return "trellis: dropped a command request to no command address\n";
+    case DropReason::WrongKey:
+      break;
+  }
+  return "trellis: dropped a command request without the right invoke key\n";
+}
 
 ParsedCommandRequest parse_command_request(const RawCommandRequest& request, std::string_view command_base,
                                            const InvokeKey& key) {
   ParsedCommandRequest out;
-  if (!request.key || !key.matches(*request.key)) return out;  // Drop
-  if (request.method != "POST") return reject("invalid command request: calls are posted");
-
-  if (!request.uri.starts_with(command_base)) return reject("invalid command address");
+  if (request.method != "POST") return drop(DropReason::NotPosted);
+  if (!request.uri.starts_with(command_base)) return drop(DropReason::NotCommandAddress);
   std::string_view encoded = request.uri.substr(command_base.size());
-  if (encoded.find_first_of("/?#") != std::string_view::npos) return reject("invalid command address");
+  if (encoded.find_first_of("/?#") != std::string_view::npos) return drop(DropReason::NotCommandAddress);
+  HeaderLookup sent_key = find_header(request.headers, kInvokeKeyHeader);
+  if (sent_key.count != 1 || !key.matches(sent_key.value)) return drop(DropReason::WrongKey);
+
   std::optional<std::string> command = percent_decode(encoded);
   if (!command || !valid_utf8(*command)) return reject("invalid command name");
 
-  if (request.body.empty()) {
-    out.arguments = nlohmann::json::object();
-  } else {
-    out.arguments = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, false);
-    if (out.arguments.is_discarded()) return reject("invalid command arguments: not JSON");
-  }
+  HeaderLookup arguments = find_header(request.headers, kInvokeArgumentsHeader);
+  if (arguments.count == 0) return reject("invalid command arguments: missing");
+  if (arguments.count > 1) return reject("invalid command arguments: sent twice");
+  if (arguments.value.size() > kMaxArgumentsSize) return reject(std::string(kRequestTooLarge));
+  std::optional<std::string> text = percent_decode(arguments.value);
+  if (!text) return reject("invalid command arguments: not JSON");
+
   out.kind = ParsedCommandRequest::Kind::Call;
   out.command = std::move(*command);
+  out.arguments = std::move(*text);
   return out;
 }
 

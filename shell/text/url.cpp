@@ -34,23 +34,71 @@ struct ParsedUri {
   }
 };
 
+// Parses `text`, which must have a scheme.
+platform::Status<UrlError> parse_into(ParsedUri& parsed, const std::string& text) {
+  const char* error_at = nullptr;
+  if (uriParseSingleUriExA(&parsed.uri, text.data(), text.data() + text.size(), &error_at) != URI_SUCCESS) {
+    auto at = error_at != nullptr ? static_cast<std::size_t>(error_at - text.data()) : 0;
+    return platform::Err{UrlError{"InvalidSyntax { position: " + std::to_string(at) + " }"}};
+  }
+  parsed.live = true;
+  if (!present(parsed.uri.scheme)) return platform::Err{UrlError{"RelativeUrlWithoutBase"}};
+  return platform::Unit{};
+}
+
+// The port as written, none when there is no port text or it is empty; a
+// port equal to the scheme's default counts as none.
+platform::Result<std::optional<std::uint16_t>, UrlError> port_of(const UriUriA& uri, std::string_view scheme) {
+  const std::string digits = text_of(uri.portText);
+  if (digits.empty()) return std::optional<std::uint16_t>{};
+  unsigned long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return platform::Err{UrlError{"InvalidPort"}};
+    value = value * 10 + static_cast<unsigned long>(c - '0');
+    if (value > 65535) return platform::Err{UrlError{"InvalidPort"}};
+  }
+  const auto port = static_cast<std::uint16_t>(value);
+  if (default_port(scheme) == port) return std::optional<std::uint16_t>{};
+  return std::optional<std::uint16_t>{port};
+}
+
 }  // namespace
 
-std::optional<std::uint16_t> Url::port_or_default() const noexcept {
-  if (port_) return port_;
-  return default_port(scheme_);
+platform::Result<UrlOrigin, UrlError> Url::parse_origin(std::string_view address) {
+  // The authority runs from the "//" after the scheme's colon to the first
+  // "/", "?" or "#" after it.
+  const std::size_t colon = address.find(':');
+  if (colon == std::string_view::npos || address.substr(colon + 1, 2) != "//") {
+    return platform::Err{UrlError{"NoAuthority"}};
+  }
+  const std::string owned(address.substr(0, address.find_first_of("/?#", colon + 3)));
+  ParsedUri parsed;
+  if (auto ok = parse_into(parsed, owned); !ok) return platform::Err{std::move(ok).error()};
+
+  UrlOrigin origin;
+  origin.scheme = lower(text_of(parsed.uri.scheme));
+  origin.host = lower(text_of(parsed.uri.hostText));
+  if (origin.host.empty()) return platform::Err{UrlError{"EmptyHost"}};
+  // An IP literal (v6 or a future form) keeps the brackets it was written in.
+  const std::string_view authority = std::string_view(owned).substr(colon + 3);
+  const std::size_t at = authority.rfind('@');
+  if (authority.substr(at == std::string_view::npos ? 0 : at + 1).starts_with('[')) {
+    origin.host = "[" + origin.host + "]";
+  }
+  if (present(parsed.uri.portText) && parsed.uri.portText.first == parsed.uri.portText.afterLast) {
+    return platform::Err{UrlError{"InvalidPort"}};
+  }
+  auto port = port_of(parsed.uri, origin.scheme);
+  if (!port) return platform::Err{std::move(port).error()};
+  origin.port = port.value();
+  origin.has_userinfo = present(parsed.uri.userInfo);
+  return origin;
 }
 
 platform::Result<Url, UrlError> Url::parse(std::string_view text) {
   std::string owned(text);
   ParsedUri parsed;
-  const char* error_at = nullptr;
-  if (uriParseSingleUriExA(&parsed.uri, owned.data(), owned.data() + owned.size(), &error_at) != URI_SUCCESS) {
-    auto at = error_at != nullptr ? static_cast<std::size_t>(error_at - owned.data()) : 0;
-    return platform::Err{UrlError{"InvalidSyntax { position: " + std::to_string(at) + " }"}};
-  }
-  parsed.live = true;
-  if (!present(parsed.uri.scheme)) return platform::Err{UrlError{"RelativeUrlWithoutBase"}};
+  if (auto ok = parse_into(parsed, owned); !ok) return platform::Err{std::move(ok).error()};
   if (uriNormalizeSyntaxA(&parsed.uri) != URI_SUCCESS) return platform::Err{UrlError{"InvalidSyntax"}};
 
   Url url;
@@ -61,18 +109,9 @@ platform::Result<Url, UrlError> Url::parse(std::string_view text) {
   if (parsed.uri.hostData.ip6 != nullptr) url.host_ = "[" + url.host_ + "]";
   if (special && url.host_.empty()) return platform::Err{UrlError{"EmptyHost"}};
 
-  if (present(parsed.uri.portText)) {
-    std::string digits = text_of(parsed.uri.portText);
-    if (!digits.empty()) {
-      unsigned long value = 0;
-      for (char c : digits) {
-        if (c < '0' || c > '9') return platform::Err{UrlError{"InvalidPort"}};
-        value = value * 10 + static_cast<unsigned long>(c - '0');
-        if (value > 65535) return platform::Err{UrlError{"InvalidPort"}};
-      }
-      if (default_port(url.scheme_) != static_cast<std::uint16_t>(value)) url.port_ = static_cast<std::uint16_t>(value);
-    }
-  }
+  auto port = port_of(parsed.uri, url.scheme_);
+  if (!port) return platform::Err{std::move(port).error()};
+  url.port_ = port.value();
 
   std::string path;
   bool first = true;

@@ -16,18 +16,32 @@ struct UrlError {
   friend bool operator==(const UrlError&, const UrlError&) = default;
 };
 
+// The origin part of an address: scheme, host and port.
+struct UrlOrigin {
+  std::string scheme;                 // lower case
+  std::string host;                   // lower case, escapes as written; an IP literal keeps its brackets
+  std::optional<std::uint16_t> port;  // none when absent or the scheme's default
+  bool has_userinfo = false;
+  friend bool operator==(const UrlOrigin&, const UrlOrigin&) = default;
+};
+
 class Url {
  public:
   // Parses an absolute URL. Scheme and host come back in lower case; an
   // http(s) URL with no path gets "/".
   static platform::Result<Url, UrlError> parse(std::string_view text);
+  // Reads only the origin part of an address, "<scheme>://<authority>":
+  // whatever follows the authority (path, query, fragment) is not looked at,
+  // so it may hold what parse() refuses, such as escapes that do not decode.
+  // Nothing is decoded or normalised but the case of scheme and host. Fails
+  // without an authority, with an empty host, or with a port that is empty
+  // or not a number up to 65535.
+  static platform::Result<UrlOrigin, UrlError> parse_origin(std::string_view address);
 
   const std::string& href() const noexcept { return href_; }
   const std::string& scheme() const noexcept { return scheme_; }
   const std::string& host() const noexcept { return host_; }
   std::optional<std::uint16_t> port() const noexcept { return port_; }
-  // The port, or the scheme's default one (80 for http, 443 for https).
-  std::optional<std::uint16_t> port_or_default() const noexcept;
   const std::string& path() const noexcept { return path_; }
   bool has_userinfo() const noexcept { return has_userinfo_; }
 

@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""Builds a tiny Windows executable with config/quorvane.rc and checks its
-resources as Windows would read them: the icon group and its images, the
-version block and the manifest, all in language 1033.
+"""Checks the resources of the built quorvane.exe as Windows would read them:
+the icon group and its images, the version block and the manifest, all in
+language 1033.
 
-    check_resources.py WINDRES CXX WRESTOOL RC_FILE WORK_DIR
+    check_resources.py WRESTOOL EXE
 """
 
-import os
 import re
 import struct
 import subprocess
@@ -14,18 +13,7 @@ import sys
 import unittest
 import xml.etree.ElementTree as ET
 
-WINDRES, CXX, WRESTOOL, RC_FILE, WORK = sys.argv[1:6]
-EXE = os.path.join(WORK, "resources_probe.exe")
-
-
-def build():
-    os.makedirs(WORK, exist_ok=True)
-    obj = os.path.join(WORK, "quorvane_res.o")
-    main = os.path.join(WORK, "resources_probe.cpp")
-    with open(main, "w") as f:
-        f.write("int main() { return 0; }\n")
-    subprocess.run([WINDRES, "-O", "coff", RC_FILE, "-o", obj], check=True)
-    subprocess.run([CXX, "-o", EXE, main, obj], check=True)
+WRESTOOL, EXE = sys.argv[1:3]
 
 
 def listing():
@@ -68,7 +56,6 @@ def version_nodes(data, at=0):
 class Resources(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        build()
         cls.resources = listing()
 
     def test_everything_is_in_language_1033(self):
@@ -118,7 +105,10 @@ class Resources(unittest.TestCase):
 
     def test_manifest_asks_only_for_common_controls_6(self):
         self.assertIn((24, 1), [(r[0], r[1]) for r in self.resources])
-        root = ET.fromstring(raw(24, 1))
+        manifest = raw(24, 1)
+        self.assertEqual(len(manifest), 334)
+        self.assertEqual([r[3] for r in self.resources if r[:2] == (24, 1)], [334])
+        root = ET.fromstring(manifest)
         ns = "{urn:schemas-microsoft-com:asm.v1}"
         self.assertEqual(root.tag, ns + "assembly")
         self.assertEqual([c.tag for c in root], [ns + "dependency"])

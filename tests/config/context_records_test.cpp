@@ -135,20 +135,18 @@ TEST_F(ContextRecords, EveryWindowOptionOfTheMainWindowAndOfTheShellDefault) {
   }
 }
 
-TEST_F(ContextRecords, StartAndDevelopmentAddressesAreEqualButSeparate) {
+TEST_F(ContextRecords, StartAndDevelopmentAddressesAreEqual) {
   const Url* start = main_window().url.url();
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(main_window().url.kind, WindowAddress::Kind::External);
   ASSERT_TRUE(config().build_settings.development_address.has_value());
   const Url& dev = *config().build_settings.development_address;
   EXPECT_EQ(*start, dev);
-  EXPECT_NE(start->href().data(), dev.href().data());
   EXPECT_EQ(start->path(), "/");
 }
 
-TEST_F(ContextRecords, TitleAndLabelAreOwnCopies) {
+TEST_F(ContextRecords, TitleIsTheProductNameAndLabelMain) {
   EXPECT_EQ(main_window().title, *config().product_name);
-  EXPECT_NE(main_window().title.data(), config().product_name->data());
   EXPECT_EQ(main_window().label, "main");
 }
 

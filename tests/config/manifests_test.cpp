@@ -149,6 +149,48 @@ INSTANTIATE_TEST_SUITE_P(Table, ModuleManifest, ::testing::ValuesIn(manifest_cas
                            return name;
                          });
 
+// The commands a module has entries for but grants by no default: each
+// one's allow entry exists, and no member of the default group names it.
+TEST(ManifestMapTest, CommandsLeftOutOfTheDefaultGroups) {
+  const std::vector<std::pair<std::string_view, std::vector<std::string>>> cases = {
+      {"core:app",
+       {"app_hide", "app_show", "default_window_icon", "fetch_data_store_identifiers", "remove_data_store",
+        "set_app_theme", "set_dock_visibility"}},
+      {"core:event", {}},
+      {"core:image", {}},
+      {"core:menu", {}},
+      {"core:path", {}},
+      {"core:resources", {}},
+      {"core:tray", {}},
+      {"core:webview",
+       {"clear_all_browsing_data", "create_webview", "create_webview_window", "print", "reparent",
+        "set_webview_auto_resize", "set_webview_background_color", "set_webview_focus", "set_webview_position",
+        "set_webview_size", "set_webview_zoom", "webview_close", "webview_hide", "webview_show"}},
+      {"core:window",
+       {"center", "close", "create", "destroy", "hide", "maximize", "minimize", "request_user_attention",
+        "set_always_on_bottom", "set_always_on_top", "set_background_color", "set_badge_count", "set_badge_label",
+        "set_closable", "set_content_protected", "set_cursor_grab", "set_cursor_icon", "set_cursor_position",
+        "set_cursor_visible", "set_decorations", "set_effects", "set_enabled", "set_focus", "set_focusable",
+        "set_fullscreen", "set_icon", "set_ignore_cursor_events", "set_max_size", "set_maximizable", "set_min_size",
+        "set_minimizable", "set_overlay_icon", "set_position", "set_progress_bar", "set_resizable", "set_shadow",
+        "set_simple_fullscreen", "set_size", "set_size_constraints", "set_skip_taskbar", "set_theme", "set_title",
+        "set_title_bar_style", "set_visible_on_all_workspaces", "show", "start_dragging", "start_resize_dragging",
+        "toggle_maximize", "unmaximize", "unminimize"}},
+      {"log", {}},
+  };
+  for (const auto& [key, left_out] : cases) {
+    const PermissionManifest& m = manifest_at(key);
+    ASSERT_TRUE(m.default_group.has_value()) << key;
+    const std::set<std::string> members(m.default_group->members.begin(), m.default_group->members.end());
+    std::vector<std::string> found;
+    for (const auto& [id, entry] : m.permissions) {
+      if (id.starts_with("allow-") && !members.contains(id)) found.insert(found.end(), entry.allow_commands.begin(),
+                                                                           entry.allow_commands.end());
+    }
+    EXPECT_EQ(found, left_out) << key;
+  }
+}
+
 TEST(ManifestMapTest, CoreHasNoPermissionsAndNamesTheNineModuleGroups) {
   const PermissionManifest* core = manifests().find(std::string_view("core"));
   ASSERT_NE(core, nullptr);

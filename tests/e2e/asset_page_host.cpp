@@ -3,8 +3,9 @@
 // has loaded it writes a report of what the page is and what the screen
 // shows, then quits.
 //
-// Environment: ASSET_PAGE_PATH (the path to open, e.g. "/no/such/page") and
-// ASSET_PAGE_REPORT (the report file; a screenshot goes beside it as .png).
+// Environment: ASSET_PAGE_PATH (the path to open on the asset origin, e.g.
+// "/no/such/page", or a whole address) and ASSET_PAGE_REPORT (the report
+// file; a screenshot goes beside it as .png).
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -176,7 +177,10 @@ int main() {
 
   trellis::AppContext context = quorvane::build_app_context(quorvane::assemble_asset_table());
   trellis::WindowSettings& window = context.config.app_settings.windows.at(0);
-  window.url = trellis::WindowAddress::custom(platform::unwrap(trellis::Url::parse(trellis::runtime::asset_origin() + path)));
+  // A path goes in as a path inside the assets, so that it reaches the engine
+  // as written, also with escapes no URL parser takes ("/%zz").
+  window.url = path[0] == '/' ? trellis::WindowAddress::app(path)
+                              : trellis::WindowAddress::custom(platform::unwrap(trellis::Url::parse(path)));
   window.title = "Quorvane asset page";
   window.width = kWidth;
   window.height = kHeight;

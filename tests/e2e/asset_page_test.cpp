@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -34,26 +35,40 @@ std::vector<int> numbers(const std::string& text) {
 
 int channel(const std::string& hex, int i) { return std::stoi(hex.substr(static_cast<std::size_t>(i) * 2, 2), nullptr, 16); }
 
-class AssetPage : public testing::TestWithParam<const char*> {};
-
-TEST_P(AssetPage, ShowsThePlaceholderCentredOnItsBackground) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (Xvfb)";
+// Runs the host on `address`; its report, once it has quit by itself.
+std::map<std::string, std::string> open_in_host(const std::string& address) {
   e2e::TempHome home;
   const auto report = home.path() / "report";
   auto env = home.environment();
-  env.push_back(std::string("ASSET_PAGE_PATH=") + GetParam());
+  env.push_back("ASSET_PAGE_PATH=" + address);
   env.push_back("ASSET_PAGE_REPORT=" + report.string());
   e2e::Child host(ASSET_PAGE_HOST, env, home.path() / "stderr");
   const auto status = host.wait(90s);
-  ASSERT_TRUE(status.has_value()) << "the host did not finish";
+  EXPECT_TRUE(status.has_value()) << "the host did not finish";
   const std::string text = e2e::read_file(report);
-  ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-      << text << e2e::read_file(home.path() / "stderr");
-
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << text << e2e::read_file(home.path() / "stderr");
   auto r = parse_report(text);
-  ASSERT_EQ(r.count("timeout"), 0U) << text;
+  EXPECT_EQ(r.count("timeout"), 0U) << text;
+  r["report"] = text;
+  return r;
+}
+
+struct PathCase {
+  const char* name;
+  const char* path;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.path; }
+
+class AssetPage : public testing::TestWithParam<PathCase> {};
+
+TEST_P(AssetPage, ShowsThePlaceholderCentredOnItsBackground) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (Xvfb)";
+  auto r = open_in_host(GetParam().path);
+  if (HasFailure()) return;
+  const std::string& text = r["report"];
   // What the page is.
-  EXPECT_EQ(r["href"], std::string("trellis://localhost") + GetParam());
+  EXPECT_EQ(r["href"], std::string("trellis://localhost") + GetParam().path);
   EXPECT_EQ(r["title"], "Quorvane");
   EXPECT_EQ(r["text"], "Chargement de Quorvane\u2026");
   EXPECT_EQ(r["lang"], "fr");
@@ -80,10 +95,29 @@ TEST_P(AssetPage, ShowsThePlaceholderCentredOnItsBackground) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(channel(bright, i), channel(want, i), 16) << bright;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, AssetPage, testing::Values("/", "/index.html", "/no/such/page"),
-                         [](const testing::TestParamInfo<const char*>& param) {
-                           const std::string p = param.param;
-                           return p == "/" ? std::string("Root") : p == "/index.html" ? "Index" : "Unknown";
-                         });
+// Every path, also one whose escapes do not decode.
+INSTANTIATE_TEST_SUITE_P(EveryPath, AssetPage,
+                         testing::Values(PathCase{"Root", "/"}, PathCase{"Index", "/index.html"},
+                                         PathCase{"Unknown", "/no/such/page"}, PathCase{"BadEscape", "/%zz"},
+                                         PathCase{"BadEscapeInside", "/bad%zzescape"}, PathCase{"LoneEscape", "/a%"}),
+                         [](const testing::TestParamInfo<PathCase>& param) { return std::string(param.param.name); });
+
+// Another host or a port on the asset scheme is not the asset origin: the
+// engine gets an empty "not found" answer, and the page is blank.
+class OtherOrigin : public testing::TestWithParam<PathCase> {};
+
+TEST_P(OtherOrigin, GetsNothing) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (Xvfb)";
+  auto r = open_in_host(GetParam().path);
+  if (HasFailure()) return;
+  EXPECT_EQ(r["href"], GetParam().path) << r["report"];
+  EXPECT_EQ(r["title"], "") << r["report"];
+  EXPECT_EQ(r["text"], "") << r["report"];
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheAssetScheme, OtherOrigin,
+                         testing::Values(PathCase{"OtherHost", "trellis://elsewhere/index.html"},
+                                         PathCase{"Port", "trellis://localhost:8080/index.html"}),
+                         [](const testing::TestParamInfo<PathCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

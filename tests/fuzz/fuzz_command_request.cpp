@@ -1,38 +1,83 @@
-// Any bytes as a command request: never a crash, and a call that comes out
-// has a well-formed name and arguments that write back as JSON.
+// Any request the engine could hand the command transport (method, address,
+// headers, the call's body bytes) through the transport's decision and, for
+// a call, the argument parse and an integer argument's extraction: never a
+// crash nor undefined behaviour, the checks in their order, and whatever
+// comes out as a call is well-formed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "shell/bridge/arguments.hpp"
 #include "shell/bridge/command_request.hpp"
 #include "shell/text/utf8_check.hpp"
 
+namespace {
+
+constexpr std::string_view kBase = "trellis-ipc://localhost/";
+
+// Splits at zero bytes.
+std::vector<std::string_view> fields_of(std::string_view input) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    std::size_t end = input.find('\0');
+    fields.push_back(input.substr(0, end));
+    if (end == std::string_view::npos) return fields;
+    input.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const trellis::InvokeKey key = trellis::InvokeKey::from_text("00112233445566778899aabbccddeeff");
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  // Layout: flags byte, then uri, key and body separated by zero bytes.
-  if (input.empty()) return 0;
-  const unsigned flags = static_cast<unsigned char>(input[0]);
-  input.remove_prefix(1);
-  std::size_t first = input.find('\0');
-  std::string_view uri = input.substr(0, first);
-  std::string_view rest = first == std::string_view::npos ? std::string_view{} : input.substr(first + 1);
-  std::size_t second = rest.find('\0');
-  std::string_view sent_key = rest.substr(0, second);
-  std::string_view body = second == std::string_view::npos ? std::string_view{} : rest.substr(second + 1);
-  if ((flags & 2u) != 0) sent_key = key.text();
+  // Layout: one flags byte, then fields apart by zero bytes: the method, the
+  // address, the body (the arguments header's value), then header names and
+  // values by turns. The flags put the parts that are hard to guess in place:
+  // bit 0 the method POST, bit 1 the command base before the address, bit 2
+  // a key header with the right key, bit 3 the arguments header.
+  if (size == 0) return 0;
+  const unsigned flags = data[0];
+  std::vector<std::string_view> fields =
+      fields_of(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  fields.resize(std::max<std::size_t>(fields.size(), 3));
 
-  trellis::RawCommandRequest raw{
-      (flags & 1u) != 0 ? "POST" : "GET",
-      uri,
-      (flags & 4u) != 0 ? std::optional<std::string_view>(sent_key) : std::nullopt,
-      std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()),
-  };
-  trellis::ParsedCommandRequest parsed = trellis::parse_command_request(raw, "trellis-ipc://localhost/", key);
-  if (parsed.kind == trellis::ParsedCommandRequest::Kind::Call) {
-    if (!trellis::valid_utf8(parsed.command)) std::abort();
-    (void)parsed.arguments.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string method = (flags & 1u) != 0 ? std::string("POST") : std::string(fields[0]);
+  const std::string uri = ((flags & 2u) != 0 ? std::string(kBase) : std::string()) + std::string(fields[1]);
+  std::vector<trellis::RawHeader> headers;
+  if ((flags & 4u) != 0) headers.emplace_back("trellis-invoke-key", key.text());
+  if ((flags & 8u) != 0) headers.emplace_back(trellis::kInvokeArgumentsHeader, fields[2]);
+  for (std::size_t i = 3; i + 1 < fields.size(); i += 2) headers.emplace_back(fields[i], fields[i + 1]);
+
+  const trellis::RawCommandRequest raw{method, uri, headers};
+  trellis::ParsedCommandRequest parsed = trellis::parse_command_request(raw, kBase, key);
+
+  using Kind = trellis::ParsedCommandRequest::Kind;
+  // The method is looked at first: no other check can save a request that
+  // is not posted.
+  if (method != "POST" && !(parsed.kind == Kind::Drop && parsed.dropped == trellis::DropReason::NotPosted)) {
+    std::abort();
   }
+  if (parsed.kind != Kind::Call) return 0;
+  if (!uri.starts_with(kBase) || !trellis::valid_utf8(parsed.command)) std::abort();
+  if (parsed.arguments.size() > trellis::kMaxArgumentsSize) std::abort();
+
+  // What the router does once the gate has admitted the call, and what the
+  // channel fetch then does with its id.
+  nlohmann::json arguments = parsed.arguments.empty() ? nlohmann::json::object()
+                                                      : nlohmann::json::parse(parsed.arguments, nullptr, false);
+  if (arguments.is_discarded()) return 0;
+  trellis::InvokeMessage message{{}, nullptr, parsed.command, std::move(arguments), {}};
+  auto id = trellis::extract_argument<std::uint32_t>("get", "id", message);
+  if (id) {
+    const nlohmann::json& sent = message.arguments.at("id");
+    if (!sent.is_number_integer() || sent.get<std::int64_t>() != static_cast<std::int64_t>(id.value())) std::abort();
+  }
+  (void)message.arguments.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   for (const auto* test : {&*gtk, &*webview2}) {
     if (!test->is_local(text)) continue;
-    auto parts = trellis::PlainAddress::parse(text);
+    auto parts = trellis::plain_origin(text);
     if (!parts) std::abort();
     const std::string& host = parts->host;
     if (host != "localhost" && host != "trellis.localhost" && host != "media.localhost") std::abort();

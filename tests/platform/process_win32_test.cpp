@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 
 #include "platform/process.hpp"
 #include "platform/win32/command_line.hpp"
+#include "src/open_mic_settings.hpp"
 #include "tests/platform/win32_test_support.hpp"
 
 namespace {
@@ -16,7 +19,8 @@ using platform::ProcessSpec;
 using platform::win32::ProgramSearch;
 using platform_test::TempFolder;
 
-const ProcessSpec kMicrophoneSettings{"cmd", {"/c", "start", "ms-settings:privacy-microphone"}};
+// The program's own: what "open_mic_settings" starts.
+const ProcessSpec& kMicrophoneSettings = quorvane::mic_settings_process();
 
 TEST(CommandLine, QuotesTheProgramAndOnlyArgumentsThatNeedIt) {
   struct Case {
@@ -159,6 +163,88 @@ TEST_F(StartRecordingCmd, OwnFolderCmdGetsTheExactCommandLine) {
   // A second start is a second process.
   ASSERT_TRUE(platform::start_detached(kMicrophoneSettings));
   EXPECT_TRUE(wait_for_record());
+}
+
+// This program's import slot of kernel32's `name`, through which every call
+// of it from the program's own code goes.
+void** import_slot(const char* name) {
+  auto* base = reinterpret_cast<std::uint8_t*>(GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
+    if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "kernel32.dll") != 0 || d->OriginalFirstThunk == 0) {
+      continue;
+    }
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+    for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      const auto* by_name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<const char*>(by_name->Name), name) == 0) {
+        return reinterpret_cast<void**>(&slots->u1.Function);
+      }
+    }
+  }
+  return nullptr;
+}
+
+using CloseHandleFn = BOOL(WINAPI*)(HANDLE);
+CloseHandleFn g_real_close = nullptr;
+std::vector<char> g_closed;  // 'p' a process, 't' a thread, 'o' anything else
+
+BOOL WINAPI recording_close(HANDLE handle) {
+  g_closed.push_back(GetProcessId(handle) != 0 ? 'p' : GetThreadId(handle) != 0 ? 't' : 'o');
+  return g_real_close(handle);
+}
+
+// Records, while it lives, what each CloseHandle of this program closes.
+class CloseHandleRecorder {
+ public:
+  CloseHandleRecorder() : slot_(import_slot("CloseHandle")) {
+    if (slot_ == nullptr) return;
+    g_closed.clear();
+    g_closed.reserve(16);
+    g_real_close = reinterpret_cast<CloseHandleFn>(*slot_);
+    replace(reinterpret_cast<void*>(&recording_close));
+  }
+  ~CloseHandleRecorder() {
+    if (slot_ != nullptr) replace(reinterpret_cast<void*>(g_real_close));
+  }
+  bool active() const { return slot_ != nullptr; }
+
+ private:
+  void replace(void* function) {
+    DWORD old = 0;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
+    *slot_ = function;
+    VirtualProtect(slot_, sizeof *slot_, old, &old);
+  }
+  void** slot_;
+};
+
+TEST_F(StartRecordingCmd, CopiedStandardHandlesCloseBeforeTheChildsHandles) {
+  const DWORD kinds[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  HANDLE saved[3];
+  for (int i = 0; i < 3; ++i) saved[i] = GetStdHandle(kinds[i]);
+  HANDLE null_file = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+  for (DWORD kind : kinds) SetStdHandle(kind, null_file);
+  std::vector<char> closed;
+  bool started = false;
+  bool recorded = false;
+  {
+    CloseHandleRecorder recorder;
+    recorded = recorder.active();
+    started = platform::start_detached(kMicrophoneSettings).ok();
+    closed = g_closed;
+  }
+  for (int i = 0; i < 3; ++i) SetStdHandle(kinds[i], saved[i]);
+  CloseHandle(null_file);
+  ASSERT_TRUE(recorded) << "no import slot for CloseHandle";
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(wait_for_record());
+  EXPECT_EQ(std::string(closed.begin(), closed.end()), "ooopt");
 }
 
 TEST_F(StartRecordingCmd, StandardHandlesArePassedOnlyWhenThereAreAny) {

@@ -42,7 +42,7 @@ class Dispatch : public ::testing::Test {
   // Calls `command` from a local page; the replies it got.
   std::vector<trellis::CommandReply> call(std::string command, nlohmann::json args = nlohmann::json::object()) {
     trellis::IncomingCall incoming{trellis::WebviewRef{app_.get(), "main", "main"}, std::move(command),
-                                   std::move(args), {}, std::string("trellis://localhost")};
+                                   args.dump(), {}, std::string("trellis://localhost")};
     std::vector<trellis::CommandReply> replies;
     trellis::route_call(*app_, *local_, std::move(incoming),
                         [&replies](trellis::CommandReply r) { replies.push_back(std::move(r)); });

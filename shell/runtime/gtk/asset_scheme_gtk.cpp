@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/assets/asset_request.hpp"
+#include "shell/runtime/backend.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
 #include "shell/runtime/runtime_host.hpp"
 
@@ -31,15 +32,13 @@ void not_found(WebKitURISchemeRequest* request) {
   g_bytes_unref(empty);
 }
 
-// Only the shell's own origin is served: host "localhost", no port.
+// Only the shell's own origin is served: host "localhost", no port, no
+// credentials. Only the origin part is read, so a path that cannot be
+// decoded is still ours (and gets the placeholder page).
 bool is_own_origin(const char* uri) {
-  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
-  if (parsed == nullptr) return false;
-  const char* host = g_uri_get_host(parsed);
-  const bool own = host != nullptr && std::string_view(host) == "localhost" && g_uri_get_port(parsed) == -1 &&
-                   g_uri_get_userinfo(parsed) == nullptr;
-  g_uri_unref(parsed);
-  return own;
+  static const UrlOrigin own = Url::parse_origin(asset_origin()).value();
+  const auto origin = Url::parse_origin(uri);
+  return origin && origin.value() == own;
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer data) {

@@ -1,7 +1,7 @@
 // The command transport on WebKitGTK: the page script posts each call to the
-// shell's own command scheme. The calling page's origin is the request's
-// "Origin" header, which WebKit sets and page script cannot; the calling web
-// view is the request's. The reply's CORS header only lets the page read it:
+// shell's own command scheme, its arguments in a header. The calling page's
+// origin is the request's "Origin" header, which WebKit sets and page script
+// cannot; the calling web view is the request's. The reply's CORS header only lets the page read it:
 // whether the call runs is the gate's decision, made before anything runs.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -66,19 +66,20 @@ class PendingRequest {
   bool finished_ = false;
 };
 
-std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
-  std::vector<std::uint8_t> body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (stream == nullptr) return body;
-  std::uint8_t chunk[16384];
-  for (;;) {
-    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
-    if (got <= 0) break;
-    body.insert(body.end(), chunk, chunk + got);
-  }
-  g_object_unref(stream);
-  return body;
+// The request's headers as views into the engine's own; nothing is copied
+// before the request is known to be a call.
+std::vector<RawHeader> headers_of(SoupMessageHeaders* headers) {
+  std::vector<RawHeader> out;
+  if (headers == nullptr) return out;
+  SoupMessageHeadersIter at;
+  const char* name = nullptr;
+  const char* value = nullptr;
+  soup_message_headers_iter_init(&at, headers);
+  while (soup_message_headers_iter_next(&at, &name, &value)) out.emplace_back(name, value);
+  return out;
 }
+
+std::string_view text_or_empty(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view{}; }
 
 std::string label_of(gpointer object) {
   if (object == nullptr) return {};
@@ -97,29 +98,28 @@ WebviewRef caller_of(WebKitURISchemeRequest* request) {
   return ref;
 }
 
+// Never reads the request's body: a call travels in the address and
+// headers alone, and this engine cannot hand some bodies over at all (a Blob
+// or a FormData file makes webkit_uri_scheme_request_get_http_body crash).
 void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
   RuntimeHost& app = *static_cast<RuntimeHost*>(data);
   auto pending = std::make_shared<PendingRequest>(request);
 
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  const std::string key_header(kInvokeKeyHeader);
-  const char* key = headers != nullptr ? soup_message_headers_get_one(headers, key_header.c_str()) : nullptr;
-  const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
-  std::vector<std::uint8_t> body = read_body(request);
-
-  const InvokeKey* own_key = app.invoke_key();
-  RawCommandRequest raw{
-      webkit_uri_scheme_request_get_http_method(request) != nullptr ? webkit_uri_scheme_request_get_http_method(request) : "",
-      webkit_uri_scheme_request_get_uri(request) != nullptr ? webkit_uri_scheme_request_get_uri(request) : "",
-      key != nullptr ? std::optional<std::string_view>(key) : std::nullopt,
-      body,
+  const std::vector<RawHeader> raw_headers = headers_of(headers);
+  const RawCommandRequest raw{
+      text_or_empty(webkit_uri_scheme_request_get_http_method(request)),
+      text_or_empty(webkit_uri_scheme_request_get_uri(request)),
+      raw_headers,
   };
+  const InvokeKey* own_key = app.invoke_key();
   ParsedCommandRequest parsed = own_key != nullptr ? parse_command_request(raw, kCommandBase, *own_key) : ParsedCommandRequest{};
+  const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
   std::optional<std::string> origin_text = origin != nullptr ? std::optional<std::string>(origin) : std::nullopt;
 
   switch (parsed.kind) {
     case ParsedCommandRequest::Kind::Drop:
-      platform::write_stderr(kDroppedRequestNotice);
+      platform::write_stderr(dropped_request_notice(parsed.dropped));
       pending->fail();
       return;
     case ParsedCommandRequest::Kind::Reject:
@@ -134,15 +134,8 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
   call.command = std::move(parsed.command);
   call.arguments = std::move(parsed.arguments);
   call.origin = origin_text;
-  if (headers != nullptr) {
-    SoupMessageHeadersIter at;
-    const char* name = nullptr;
-    const char* value = nullptr;
-    soup_message_headers_iter_init(&at, headers);
-    while (soup_message_headers_iter_next(&at, &name, &value)) {
-      if (g_ascii_strcasecmp(name, key_header.c_str()) == 0) continue;  // the key stays with the transport
-      call.headers.emplace_back(name, value);
-    }
+  for (const auto& [name, value] : raw_headers) {
+    if (!is_transport_header(name)) call.headers.emplace_back(name, value);
   }
   app.call(std::move(call), [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
 }

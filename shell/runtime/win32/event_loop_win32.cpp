@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fatal.hpp"
+#include "platform/system_error.hpp"
 #include "platform/win32/system_function.hpp"
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/runtime_host.hpp"
@@ -47,6 +48,27 @@ DWORD first_thread_id() noexcept { return g_first_thread; }
 
 bool translate_accelerator(MSG&) noexcept { return false; }
 
+void pump_messages(RuntimeHost& app, GetMessageFn get_message) {
+  MSG message;
+  for (;;) {
+    const BOOL got = get_message(&message, nullptr, 0, 0);
+    if (got == 0) break;  // WM_QUIT
+    if (got == -1) {
+      const platform::SystemError error = platform::last_system_error();
+      platform::fatal("the message loop could not read its queue: " + error.debug());
+    }
+    if (message.hwnd == nullptr && message.message == kStartMessage) {
+      if (auto started = app.start(); !started) platform::fatal("Failed to setup app: " + started.error().text());
+      continue;
+    }
+    if (translate_accelerator(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  // The loop ended normally: after the last window closed, or on a quit.
+  platform::exit_now(0);
+}
+
 }  // namespace win32
 
 platform::Status<ShellError> prepare_engine(const ShellConfig& config) { return apply_webview2_runtime_folder(config); }
@@ -66,20 +88,7 @@ void quit_event_loop() noexcept { PostQuitMessage(0); }
 
 void run_event_loop(RuntimeHost& app) {
   PostThreadMessageW(GetCurrentThreadId(), win32::kStartMessage, 0, 0);
-  MSG message;
-  for (;;) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0 || got == -1) break;  // WM_QUIT, or the queue is gone
-    if (message.hwnd == nullptr && message.message == win32::kStartMessage) {
-      if (auto started = app.start(); !started) platform::fatal("Failed to setup app: " + started.error().text());
-      continue;
-    }
-    if (win32::translate_accelerator(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  // The loop ended normally: after the last window closed, or on a quit.
-  platform::exit_now(0);
+  win32::pump_messages(app, GetMessageW);
 }
 
 }  // namespace trellis::runtime

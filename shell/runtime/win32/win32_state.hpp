@@ -2,6 +2,10 @@
 // What the Win32 backend keeps for the process.
 #include <windows.h>
 
+namespace trellis::runtime {
+class RuntimeHost;
+}
+
 namespace trellis::runtime::win32 {
 
 // The thread that started the process; the only one allowed to run the loop.
@@ -11,5 +15,13 @@ DWORD first_thread_id() noexcept;
 // it was a menu accelerator key and has been handled. There is no menu, so
 // no accelerator table, and every message goes on.
 bool translate_accelerator(MSG& message) noexcept;
+
+// How the loop reads its next message: GetMessageW, or a stand-in in tests.
+using GetMessageFn = BOOL(WINAPI*)(LPMSG message, HWND window, UINT first, UINT last);
+
+// The loop on the calling thread, reading with `get_message`. The quit
+// message ends the process with 0; a failed read is fatal (101), since the
+// loop cannot go on and that is no normal end.
+[[noreturn]] void pump_messages(RuntimeHost& app, GetMessageFn get_message);
 
 }  // namespace trellis::runtime::win32

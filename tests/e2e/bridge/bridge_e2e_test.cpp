@@ -213,6 +213,7 @@ class BridgeE2E : public ::testing::Test {
   static inline pid_t xvfb_ = -1;
   fs::path home_;
   PageServer server_{QUORVANE_BRIDGE_PAGES};
+  PageServer third_origin_{QUORVANE_BRIDGE_PAGES};  // same pages, another port: another origin
 };
 
 json refused(const std::string& command) { return json{{"err", "Command " + command + " not allowed by ACL"}}; }
@@ -298,6 +299,69 @@ TEST_F(BridgeE2E, LocalPageInAnotherWindowGetsNoModuleCommand) {
   EXPECT_EQ(page["log"], refused("plugin:log|log"));
   EXPECT_EQ(page["channel"], (json{{"err", "no channel data with id 7"}}));
   EXPECT_EQ(page["own"], (json{{"ok", nullptr}}));
+}
+
+// What the engine refuses itself, what the shell drops (no reply: the
+// fetch fails), and the replies to keyed requests; the engine's body is never
+// read, so none of these can take the client down.
+void expect_hostile_requests_handled(const json& r, const std::string& where) {
+  const json dropped = {{"failed", "TypeError"}};
+  const json refused_by_engine = {{"failed", "NotSupportedError"}};
+  const json missing = {{"err", "invalid command arguments: missing"}};
+  EXPECT_EQ(r["keyless"]["blob"], dropped) << where;
+  EXPECT_EQ(r["keyless"]["form"], dropped) << where;
+  EXPECT_EQ(r["keyless"]["stream"], refused_by_engine) << where;
+  EXPECT_EQ(r["keyless"]["huge"], dropped) << where;
+  EXPECT_EQ(r["keyless"]["hugeArgs"], dropped) << where;
+  EXPECT_EQ(r["keyless"]["blobWithArgs"], dropped) << where;
+  EXPECT_EQ(r["keyed"]["blob"], missing) << where;
+  EXPECT_EQ(r["keyed"]["form"], missing) << where;
+  EXPECT_EQ(r["keyed"]["stream"], refused_by_engine) << where;
+  EXPECT_EQ(r["keyed"]["huge"], missing) << where;
+  EXPECT_EQ(r["keyed"]["hugeArgs"], (json{{"err", "request too large"}})) << where;
+  // The call is what the arguments header says, whatever the body holds.
+  EXPECT_EQ(r["keyed"]["blobWithArgs"], (json{{"err", "no channel data with id 7"}})) << where;
+  EXPECT_EQ(r["after"], (json{{"err", "no channel data with id 7"}})) << where;
+}
+
+TEST_F(BridgeE2E, HostileRequestsFromARemotePageAndAThirdOriginFrameRunNothing) {
+  ASSERT_GT(server_.port(), 0);
+  ASSERT_GT(third_origin_.port(), 0);
+  HostRun run = run_host("http://127.0.0.1:" + std::to_string(server_.port()) +
+                         "/hostile.html?frame=" + std::to_string(third_origin_.port()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.result.contains("page")) << run.result << run.err;
+  expect_hostile_requests_handled(run.result["page"]["top"], "remote page");
+  expect_hostile_requests_handled(run.result["page"]["frame"], "third-origin frame");
+  EXPECT_EQ(run.result["dispatched"], json::array());
+  // One notice per dropped request, five from each page; none shows a key.
+  EXPECT_EQ(count(run.err, "trellis: dropped a command request without the right invoke key\n"), 10u) << run.err;
+  EXPECT_EQ(count(run.err, "trellis:"), 10u) << run.err;
+  const std::string key = run.result["key"];
+  ASSERT_EQ(key.size(), 32u);
+  EXPECT_EQ(run.err.find(key), std::string::npos);
+}
+
+TEST_F(BridgeE2E, PageTrapsSeeNoKeyAndInvokeStillWorks) {
+  HostRun run = run_host("trellis://localhost/traps.html");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.result.contains("page")) << run.result << run.err;
+  const json& page = run.result["page"];
+  const std::string key = run.result["key"];
+  ASSERT_EQ(key.size(), 32u);
+
+  EXPECT_EQ(page["open"], (json{{"ok", nullptr}}));
+  EXPECT_EQ(page["channel"], (json{{"err", "no channel data with id 7"}}));
+  EXPECT_EQ(page["refused"], refused("plugin:window|close"));
+  EXPECT_EQ(run.result["dispatched"], json::array({json::array({"open_mic_settings", true})}));
+
+  // The traps were live: they saw the page's own request with its fake key.
+  EXPECT_EQ(page["ownFetch"], (json{{"failed", "TypeError"}}));
+  ASSERT_TRUE(page["caught"].is_array());
+  EXPECT_NE(page["caught"].dump().find("sentinel-not-a-key"), std::string::npos) << page["caught"];
+  // None of it, nor the API's own source, holds the key.
+  EXPECT_EQ(page.dump().find(key), std::string::npos) << page;
+  EXPECT_EQ(count(run.err, "trellis: dropped a command request"), 1u) << run.err;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -15,10 +16,9 @@ constexpr std::size_t kHuge = std::size_t{1} << 62;
 // The result goes somewhere the optimiser must keep, or the call may vanish.
 void* volatile g_sink = nullptr;
 
-bool ended_by_fail_fast(int status) {
-  // Not a normal end, and not the fatal-error status: the system's own.
-  return status != 0 && status != 101;
-}
+// What the system gives a process that failed fast: STATUS_STACK_BUFFER_OVERRUN,
+// whatever the fail-fast code was.
+const testing::ExitedWithCode ended_by_fail_fast(static_cast<int>(0xC0000409u));
 
 TEST(AllocFailureWin32DeathTest, EveryFormOfNewWritesTheLineAndFailsFast) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
@@ -36,6 +36,20 @@ TEST(AllocFailureWin32DeathTest, EveryFormOfNewWritesTheLineAndFailsFast) {
         }
       },
       ended_by_fail_fast, line);
+}
+
+TEST(AllocFailureWin32DeathTest, OverAlignedSizesNearTheTopFailFast) {
+  // The aligned allocator adds the alignment and a pointer to the size; that
+  // must not wrap to a small block that is then handed out.
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  constexpr std::size_t kMax = SIZE_MAX;
+  for (std::size_t size : {kMax, kMax - 64 - sizeof(void*) + 1}) {
+    volatile std::size_t n = size;
+    const auto line = testing::HasSubstr("memory allocation of " + std::to_string(size) + " bytes failed\n");
+    EXPECT_EXIT(g_sink = ::operator new(n, std::align_val_t{64}), ended_by_fail_fast, line) << size;
+    EXPECT_EXIT(g_sink = ::operator new[](n, std::align_val_t{64}), ended_by_fail_fast, line) << size;
+    EXPECT_EXIT(g_sink = ::operator new(n, std::align_val_t{64}, std::nothrow), ended_by_fail_fast, line) << size;
+  }
 }
 
 TEST(AllocFailureWin32, AlignedBlocksComeBackAligned) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <memory>
 #include <string>
 
 #include "shell/shell_name.hpp"
@@ -10,39 +10,29 @@
 namespace trellis {
 namespace {
 
-AccessEntry entry_for(const char* window, EntryOrigin origin = LocalOrigin{}) {
+AccessEntry entry_for(const char* window) {
   AccessEntry entry;
   entry.window_patterns.push_back(GlobPattern::compile(window).value());
-  entry.origin = std::move(origin);
   return entry;
 }
 
-// Answers from a hand-made table: an entry serves a call when its window
-// label and its origin kind match.
-struct FakeAuthority {
-  std::map<std::string, std::vector<AccessEntry>, std::less<>> allowed;
-  bool flag = false;
+AccessEntry remote_entry_for(const char* window, const char* url_pattern) {
+  AccessEntry entry = entry_for(window);
+  entry.origin = RemoteOrigin{url_pattern, std::make_shared<const UrlPattern>(UrlPattern::compile(url_pattern).value())};
+  return entry;
+}
 
-  std::optional<std::vector<AccessEntry>> resolve_access(std::string_view key, std::string_view window,
-                                                         std::string_view, const CallOrigin& origin) const {
-    auto at = allowed.find(key);
-    if (at == allowed.end()) return std::nullopt;
-    std::vector<AccessEntry> kept;
-    for (const AccessEntry& e : at->second) {
-      const bool local_entry = std::holds_alternative<LocalOrigin>(e.origin);
-      if (local_entry != origin.is_local()) continue;
-      for (const GlobPattern& p : e.window_patterns) {
-        if (p.matches(window)) {
-          kept.push_back(e);
-          break;
-        }
-      }
-    }
-    if (kept.empty()) return std::nullopt;
-    return kept;
-  }
-  bool own_manifest_flag() const noexcept { return flag; }
-};
+// The real authority over a small table: an entry serves a call when its
+// window label and its origin kind match.
+CommandAuthority authority_with(bool own_manifest_flag) {
+  CommandAccessTable table;
+  table.allowed.insert("plugin:window|title", {entry_for("main")});
+  table.allowed.insert("plugin:tray|new", {entry_for("main")});
+  table.allowed.insert("plugin:remote|ok", {remote_entry_for("main", "https://*")});
+  table.allowed.insert("granted_own", {remote_entry_for("main", "https://*")});
+  table.own_manifest_flag = own_manifest_flag;
+  return CommandAuthority({}, std::move(table));
+}
 
 enum class From { Local, Remote, Unknown };
 
@@ -56,11 +46,8 @@ struct GateCase {
 };
 
 TEST(Gate, Decisions) {
-  FakeAuthority authority;
-  authority.allowed["plugin:window|title"] = {entry_for("main")};
-  authority.allowed["plugin:tray|new"] = {entry_for("main")};
-  authority.allowed["plugin:remote|ok"] = {entry_for("main", RemoteOrigin{"https://*", nullptr})};
-  authority.allowed["granted_own"] = {entry_for("main", RemoteOrigin{"https://*", nullptr})};
+  const CommandAuthority without_flag = authority_with(false);
+  const CommandAuthority with_flag = authority_with(true);
 
   const CallOrigin local = CallOrigin::local();
   const CallOrigin remote{Url::parse("https://app.quorvane.io").value()};
@@ -88,7 +75,7 @@ TEST(Gate, Decisions) {
       {"plugin:", "main", From::Local, false, false, false},
   };
   for (const GateCase& c : cases) {
-    authority.flag = c.flag;
+    const CommandAuthority& authority = c.flag ? with_flag : without_flag;
     const CallOrigin* origin = c.from == From::Local ? &local : c.from == From::Remote ? &remote : nullptr;
     GateDecision d = decide_access(authority, c.command, c.window, c.window, origin);
     EXPECT_EQ(d.admitted, c.admitted) << c.command << " from " << c.window << " flag " << c.flag;

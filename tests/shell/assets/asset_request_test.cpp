@@ -35,15 +35,16 @@ TEST(AssetCandidates, FollowThePathRule) {
   };
   for (const auto& c : cases) {
     const auto got = asset_candidates(c.request_path);
-    ASSERT_TRUE(got.has_value()) << c.request_path;
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*got)[i], c.first_three[i]) << c.request_path << " #" << i;
-    EXPECT_EQ((*got)[3], "/index.html") << c.request_path;
+    ASSERT_EQ(got.size(), 4U) << c.request_path;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(got[i], c.first_three[i]) << c.request_path << " #" << i;
+    EXPECT_EQ(got[3], "/index.html") << c.request_path;
   }
 }
 
-TEST(AssetCandidates, BadEscapesGiveNone) {
-  for (std::string_view path : {"/%", "/%4", "/a%", "/%zz", "/%G1", "/%1G", "/%%41", "/x%2", "/%-1", "/% 1"}) {
-    EXPECT_FALSE(asset_candidates(path).has_value()) << path;
+TEST(AssetCandidates, BadEscapesGetOnlyTheStartPage) {
+  for (std::string_view path : {"/%", "/%4", "/a%", "/%zz", "/%G1", "/%1G", "/%%41", "/x%2", "/%-1", "/% 1",
+                                "/bad%zzescape", "/ok/%zz/"}) {
+    EXPECT_EQ(asset_candidates(path), std::vector<std::string>{"/index.html"}) << path;
   }
 }
 
@@ -104,13 +105,24 @@ TEST(ServeAsset, TriesTheCandidatesInOrder) {
   }
 }
 
-TEST(ServeAsset, NotFoundAfterFourTriesOrOnABadEscape) {
+TEST(ServeAsset, NotFoundAfterFourTries) {
   const MapProvider empty(Texts{});
   EXPECT_FALSE(serve_asset(empty, "/anything").has_value());
   EXPECT_EQ(empty.calls, 4);
-  const MapProvider site(Texts{{"/index.html", "home"}});
-  EXPECT_FALSE(serve_asset(site, "/bad%zzescape").has_value());
-  EXPECT_EQ(site.calls, 0);
+}
+
+TEST(ServeAsset, ABadEscapeGetsTheStartPageInOneTry) {
+  const MapProvider site(Texts{{"/index.html", "home"}, {"/bad%zzescape", "literal"}});
+  for (std::string_view path : {"/bad%zzescape", "/%", "/a%"}) {
+    site.calls = 0;
+    const auto served = serve_asset(site, path);
+    ASSERT_TRUE(served.has_value()) << path;
+    EXPECT_EQ(served->key, "/index.html") << path;
+    EXPECT_EQ(std::string(served->bytes.begin(), served->bytes.end()), "home") << path;
+    EXPECT_EQ(site.calls, 1) << path;
+  }
+  const MapProvider empty(Texts{});
+  EXPECT_FALSE(serve_asset(empty, "/%zz").has_value());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class Router : public ::testing::Test {
 
   std::vector<CommandReply> call(std::string command, std::optional<std::string> origin = "trellis://localhost",
                                  nlohmann::json args = nlohmann::json::object()) {
-    IncomingCall incoming{WebviewRef{app_.get(), "main", "main"}, std::move(command), std::move(args), {},
+    IncomingCall incoming{WebviewRef{app_.get(), "main", "main"}, std::move(command), args.dump(), {},
                           std::move(origin)};
     std::vector<CommandReply> replies;
     route_call(*app_, *local_, std::move(incoming), [&replies](CommandReply r) { replies.push_back(std::move(r)); });
@@ -91,6 +91,51 @@ TEST_F(Router, ChannelFetchHandsOutQueuedDataOnce) {
   EXPECT_FALSE(bad[0].success);
 }
 
+// The id is page input: only an integer that fits an id is taken; anything
+// else is refused before it is converted.
+TEST_F(Router, ChannelFetchTakesOnlyAnIdThatFits) {
+  const std::string fetch(kChannelFetchCommand);
+  const CommandReply refused = CommandReply::error(
+      "invalid args `id` for command `get`: expected an integer from 0 to 4294967295");
+  const std::pair<const char*, CommandReply> cases[] = {
+      {"-1", refused},
+      {"1.5", refused},
+      {"1e20", refused},
+      {"100000000000000000000", refused},
+      {"4294967296", refused},
+      {"18446744073709551616", refused},
+      {"-9223372036854775809", refused},
+      {"1.0", refused},
+      {"true", refused},
+      {"\"1\"", refused},
+      {"null", refused},
+      {"[1]", refused},
+      {"0", CommandReply::error("no channel data with id 0")},
+      {"4294967295", CommandReply::error("no channel data with id 4294967295")},
+  };
+  for (const auto& [id, reply] : cases) {
+    auto replies = call(fetch, "https://app.quorvane.io", nlohmann::json::parse(std::string("{\"id\":") + id + "}"));
+    ASSERT_EQ(replies.size(), 1u) << id;
+    EXPECT_EQ(replies[0], reply) << id << ": " << replies[0].value;
+  }
+}
+
+TEST_F(Router, ArgumentsAreParsedOnlyOnceTheGateAdmits) {
+  auto raw = [this](std::string command, std::optional<std::string> origin, std::string arguments) {
+    IncomingCall incoming{WebviewRef{app_.get(), "main", "main"}, std::move(command), std::move(arguments), {},
+                          std::move(origin)};
+    std::vector<CommandReply> replies;
+    route_call(*app_, *local_, std::move(incoming), [&replies](CommandReply r) { replies.push_back(std::move(r)); });
+    return replies;
+  };
+  EXPECT_EQ(raw("mine", "https://app.quorvane.io", "{"),
+            std::vector{CommandReply::error("Command mine not allowed by ACL")});
+  EXPECT_EQ(raw("mine", "trellis://localhost", "{"),
+            std::vector{CommandReply::error("invalid command arguments: not JSON")});
+  EXPECT_TRUE(handled_.empty());
+  EXPECT_EQ(raw("mine", "trellis://localhost", ""), std::vector{CommandReply::ok("done")});
+}
+
 TEST_F(Router, ChannelModuleTakesOnlyItsCommand) {
   auto other = std::string("plugin:") + std::string(kChannelModuleName) + "|put";
   // Not the fixed fetch command, so it needs an entry like any module command.
@@ -138,6 +183,26 @@ TEST(Arguments, ApplicationHandleComesFromTheCaller) {
   auto missing = extract_argument<int>("cmd", "other", message);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "invalid args `other` for command `cmd`: missing");
+}
+
+TEST(Arguments, IntegersAreTakenOnlyWhenTheyFit) {
+  InvokeMessage message{{}, nullptr, "cmd", nlohmann::json::parse(R"({"small": -128, "big": 9223372036854775807,
+      "top": 18446744073709551615, "minus": -1, "half": 0.5})"), {}};
+  auto fits = [&message]<class T>(T, const char* key) { return extract_argument<T>("cmd", key, message).ok(); };
+  EXPECT_TRUE(fits(std::int8_t{}, "small"));
+  EXPECT_FALSE(fits(std::uint8_t{}, "small"));
+  EXPECT_TRUE(fits(std::int64_t{}, "big"));
+  EXPECT_FALSE(fits(std::int32_t{}, "big"));
+  EXPECT_TRUE(fits(std::uint64_t{}, "top"));
+  EXPECT_FALSE(fits(std::int64_t{}, "top"));
+  EXPECT_TRUE(fits(int{}, "minus"));
+  EXPECT_FALSE(fits(unsigned{}, "minus"));
+  EXPECT_FALSE(fits(int{}, "half"));
+  EXPECT_EQ(extract_argument<std::int8_t>("cmd", "small", message).value(), -128);
+  EXPECT_EQ(extract_argument<std::int16_t>("cmd", "big", message).error(),
+            "invalid args `big` for command `cmd`: expected an integer from -32768 to 32767");
+  // Other types convert as before.
+  EXPECT_EQ(extract_argument<double>("cmd", "half", message).value(), 0.5);
 }
 
 }  // namespace

@@ -74,3 +74,51 @@ TEST(UrlParser, ABadPortIsASyntaxError) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string describe_origin(std::string_view input) {
+  auto parsed = trellis::Url::parse_origin(input);
+  if (!parsed) return "ERR " + parsed.error().debug();
+  const trellis::UrlOrigin& o = parsed.value();
+  return o.scheme + " | " + o.host + " | " + (o.port ? std::to_string(*o.port) : "-") + " | " +
+         (o.has_userinfo ? "1" : "0");
+}
+
+TEST(UrlParser, OriginPartAloneIsRead) {
+  const Case cases[] = {
+      {"trellis://localhost", "trellis | localhost | - | 0"},
+      {"TRELLIS://LocalHost/index.html", "trellis | localhost | - | 0"},
+      // What follows the authority is not read: escapes that do not decode, blanks.
+      {"trellis://localhost/%zz", "trellis | localhost | - | 0"},
+      {"trellis://localhost/bad%zzescape?%#%", "trellis | localhost | - | 0"},
+      {"trellis://localhost/a b", "trellis | localhost | - | 0"},
+      {"http://h?q", "http | h | - | 0"},
+      {"http://h#f", "http | h | - | 0"},
+      {"https://h:443/x", "https | h | - | 0"},
+      {"http://h:80", "http | h | - | 0"},
+      {"http://h:8080/", "http | h | 8080 | 0"},
+      {"trellis://localhost:443", "trellis | localhost | 443 | 0"},
+      {"http://user:pw@h/", "http | h | - | 1"},
+      {"http://localhost@evil.com", "http | evil.com | - | 1"},
+      {"http://[::1]:8080/", "http | [::1] | 8080 | 0"},
+      {"http://[v1.x]/", "http | [v1.x] | - | 0"},
+      // Nothing is decoded.
+      {"http://loc%61lhost/", "http | loc%61lhost | - | 0"},
+      {"trellis://localhost:", "ERR InvalidPort"},
+      {"http://h:/", "ERR InvalidPort"},
+      {"http://h:99999", "ERR InvalidPort"},
+      {"trellis:localhost", "ERR NoAuthority"},
+      {"null", "ERR NoAuthority"},
+      {"", "ERR NoAuthority"},
+      {"//h/x", "ERR NoAuthority"},
+      {"trellis:///x", "ERR EmptyHost"},
+      {"http://a b/", "ERR InvalidSyntax { position: 8 }"},
+      {"http://evil.com\\@localhost", "ERR InvalidSyntax { position: 15 }"},
+      {"1a://h", "ERR InvalidSyntax { position: 2 }"},
+      {"a/b://h", "ERR RelativeUrlWithoutBase"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(describe_origin(c.input), c.result) << c.input;
+}
+
+}  // namespace

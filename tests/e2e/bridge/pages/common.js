@@ -11,3 +11,7 @@ async function settle(promise) {
 function api() {
   return window.__QUORVANE__;
 }
+// Hands the results to the test host when they are too long for a title.
+function report(r) {
+  fetch("e2e-done://localhost/?" + encodeURIComponent(JSON.stringify(r)));
+}

@@ -12,6 +12,8 @@
 #include "platform/thread.hpp"
 #include "shell/builder.hpp"
 #include "shell/runtime/backend.hpp"
+#include "shell/runtime/win32/win32_state.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace {
 
@@ -50,6 +52,24 @@ TEST(EventLoopWin32DeathTest, ASetupErrorIsFatalWith101) {
                 return platform::Err{trellis::ShellError{"Setup", "the hook says no"}};
               }),
               testing::ExitedWithCode(101), testing::HasSubstr("\nFailed to setup app: the hook says no\n"));
+}
+
+// Stands in for GetMessageW when the queue cannot be read.
+BOOL WINAPI failing_get_message(LPMSG, HWND, UINT, UINT) {
+  SetLastError(ERROR_INVALID_HANDLE);
+  return -1;
+}
+
+TEST(EventLoopWin32DeathTest, AFailedReadIsFatalWith101) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        auto app = trellis::testing::built_app([](trellis::CommandInvocation) { return false; });
+        if (!app) std::_Exit(3);
+        trellis::runtime::win32::pump_messages(*app, failing_get_message);
+      },
+      testing::ExitedWithCode(101),
+      testing::HasSubstr("\nthe message loop could not read its queue: Os { code: 6, "));
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The command as a page's call reaches it: the program it starts, with its
+// arguments, and its reply. A recording "cmd" on PATH stands in for the
+// interpreter.
+#include "src/open_mic_settings.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/test_app.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OpenMicSettings, StartsTheSettingsPageThroughTheInterpreterAndRepliesNull) {
+  const fs::path folder = fs::temp_directory_path() / ("quorvane-mic-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path record = folder / "record";
+  {
+    std::ofstream script(folder / "cmd");
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record.string() << ".part'\nmv '"
+           << record.string() << ".part' '" << record.string() << "'\n";
+  }
+  fs::permissions(folder / "cmd", fs::perms::owner_all);
+  const std::string old_path = ::getenv("PATH") != nullptr ? ::getenv("PATH") : "";
+  ::setenv("PATH", (folder.string() + ":" + old_path).c_str(), 1);
+
+  auto app = trellis::testing::built_app([](trellis::CommandInvocation) { return false; });
+  ASSERT_TRUE(app);
+  std::vector<trellis::CommandReply> replies;
+  auto slot = std::make_shared<trellis::ReplySlot>([&replies](trellis::CommandReply r) { replies.push_back(r); });
+  quorvane::open_mic_settings(trellis::CommandInvocation{
+      trellis::InvokeMessage{trellis::WebviewRef{app.get(), "main", "main"}, &app->state(), "open_mic_settings",
+                             nlohmann::json{{"ignored", true}}, {}},
+      trellis::CommandResponder(slot), std::nullopt});
+  ::setenv("PATH", old_path.c_str(), 1);
+
+  for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ostringstream args;
+  args << std::ifstream(record).rdbuf();
+  fs::remove_all(folder);
+  EXPECT_EQ(args.str(), "/c\nstart\nms-settings:privacy-microphone\n");
+  EXPECT_EQ(replies, std::vector<trellis::CommandReply>{trellis::CommandReply::ok(nullptr)});
+}
+
+}  // namespace

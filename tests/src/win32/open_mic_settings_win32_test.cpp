@@ -1,0 +1,42 @@
+// The command as a page's call reaches it: the program it starts, with its
+// command line, and its reply. The recording "cmd.exe" built beside this
+// test program is found first, in the program's own folder.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "src/open_mic_settings.hpp"
+#include "tests/platform/win32_test_support.hpp"
+#include "tests/support/test_app.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OpenMicSettingsWin32, StartsTheSettingsPageThroughTheInterpreterAndRepliesNull) {
+  platform_test::TempFolder temp;
+  const fs::path record = temp.path() / L"record.txt";
+  SetEnvironmentVariableW(L"QUORVANE_RECORD_TO", record.c_str());
+  auto app = trellis::testing::built_app([](trellis::CommandInvocation) { return false; });
+  ASSERT_TRUE(app);
+
+  std::vector<trellis::CommandReply> replies;
+  auto slot = std::make_shared<trellis::ReplySlot>([&replies](trellis::CommandReply r) { replies.push_back(r); });
+  quorvane::open_mic_settings(trellis::CommandInvocation{
+      trellis::InvokeMessage{trellis::WebviewRef{app.get(), "main", "main"}, &app->state(), "open_mic_settings",
+                             nlohmann::json{{"ignored", true}}, {}},
+      trellis::CommandResponder(slot), std::nullopt});
+
+  for (int i = 0; i < 2000 && !fs::exists(record); ++i) Sleep(10);
+  SetEnvironmentVariableW(L"QUORVANE_RECORD_TO", nullptr);
+  ASSERT_TRUE(fs::exists(record)) << "the cmd.exe beside the test program did not run";
+  const std::wstring text = platform_test::read_wide_file(record);
+  EXPECT_EQ(text.substr(0, text.find(L'\n')), LR"("cmd" /c start ms-settings:privacy-microphone)");
+  EXPECT_EQ(replies, std::vector<trellis::CommandReply>{trellis::CommandReply::ok(nullptr)});
+}
+
+}  // namespace
