@@ -22,7 +22,6 @@
 namespace trellis::runtime::gtk {
 namespace {
 
-constexpr std::string_view kCommandBase = "trellis-ipc://localhost/";
 
 // Owns one WebKit request until it is finished; a request nobody answered
 // is finished with an error when the last hold goes, so none is left open.
@@ -83,7 +82,7 @@ std::string_view text_or_empty(const char* text) { return text != nullptr ? std:
 
 std::string label_of(gpointer object) {
   if (object == nullptr) return {};
-  const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(object), "trellis-label"));
+  const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(object), kLabelKey));
   return label != nullptr ? label : "";
 }
 
@@ -113,7 +112,7 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
       raw_headers,
   };
   const InvokeKey* own_key = app.invoke_key();
-  ParsedCommandRequest parsed = own_key != nullptr ? parse_command_request(raw, kCommandBase, *own_key) : ParsedCommandRequest{};
+  ParsedCommandRequest parsed = own_key != nullptr ? parse_command_request(raw, command_base(), *own_key) : ParsedCommandRequest{};
   const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
   std::optional<std::string> origin_text = origin != nullptr ? std::optional<std::string>(origin) : std::nullopt;
 
@@ -142,6 +141,11 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
+const std::string& command_base() {
+  static const std::string base = std::string(kCommandScheme) + "://localhost/";
+  return base;
+}
+
 void register_command_scheme(WebKitWebContext* context, RuntimeHost& app) {
   webkit_web_context_register_uri_scheme(context, kCommandScheme, on_command_request, &app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -152,7 +156,7 @@ void register_command_scheme(WebKitWebContext* context, RuntimeHost& app) {
 void install_page_api(WebKitWebView* view, const RuntimeHost& app) {
   const InvokeKey* key = app.invoke_key();
   if (key == nullptr) return;
-  std::string source = page_api_script(kCommandBase, *key);
+  std::string source = page_api_script(command_base(), *key);
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);

@@ -3,6 +3,8 @@
 // views share.
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace trellis::runtime {
 class RuntimeHost;
 }
@@ -23,6 +25,12 @@ void install_page_api(WebKitWebView* view, const RuntimeHost& app);
 
 // The URI scheme page calls are posted to.
 inline constexpr const char* kCommandScheme = "trellis-ipc";
+// The address every page call is posted below: "<command scheme>://localhost/".
+const std::string& command_base();
+
+// The object data key under which a window and its web view carry their
+// label, for the command transport to read.
+inline constexpr const char* kLabelKey = "trellis-label";
 
 // The URI scheme the embedded assets are served under.
 inline constexpr const char* kAssetScheme = "trellis";

@@ -108,8 +108,8 @@ platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSetting
   if (s.user_agent) webkit_settings_set_user_agent(settings, s.user_agent->c_str());
   // The window and its one web view carry the same label; the command
   // transport reads each from its own widget.
-  g_object_set_data_full(G_OBJECT(widget), "trellis-label", g_strdup(s.label.c_str()), g_free);
-  g_object_set_data_full(G_OBJECT(view), "trellis-label", g_strdup(s.label.c_str()), g_free);
+  g_object_set_data_full(G_OBJECT(widget), gtk::kLabelKey, g_strdup(s.label.c_str()), g_free);
+  g_object_set_data_full(G_OBJECT(view), gtk::kLabelKey, g_strdup(s.label.c_str()), g_free);
   gtk::install_page_api(WEBKIT_WEB_VIEW(view), app);
   gtk_container_add(GTK_CONTAINER(window), view);
 
