@@ -8,83 +8,38 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 
-#include "config/app_context.hpp"
-#include "config/parts.hpp"
 #include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
 #include "src/dispatch_command.hpp"
 #include "src/setup_hook.hpp"
-#include "tests/support/window_address_from_text.hpp"
+#include "tests/support/folder_pages_host.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int kBatch = 50;
 
-class FolderAssets final : public trellis::AssetProvider {
- public:
-  explicit FolderAssets(fs::path root) : root_(std::move(root)) {}
-  void prepare_assets(trellis::App&) override {}
-  std::optional<std::vector<std::uint8_t>> load_asset(std::string_view key) const override {
-    std::ifstream in(root_ / std::string(key.substr(1)), std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-  std::vector<trellis::AssetEntry> asset_entries() const override { return {}; }
-  std::vector<trellis::CspHashItem> csp_hashes_for(std::string_view) const override { return {}; }
-
- private:
-  fs::path root_;
-};
-
 void on_echo(WebKitURISchemeRequest* request, gpointer) {
-  static constexpr char kBody[] = "null";
-  GInputStream* stream = g_memory_input_stream_new_from_data(kBody, 4, nullptr);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, 4);
-  webkit_uri_scheme_response_set_content_type(response, "application/json");
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-}
-
-WebKitWebView* find_view(GtkWidget* widget) {
-  if (WEBKIT_IS_WEB_VIEW(widget)) return WEBKIT_WEB_VIEW(widget);
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  WebKitWebView* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* at = children; at != nullptr && found == nullptr; at = at->next) found = find_view(GTK_WIDGET(at->data));
-  g_list_free(children);
-  return found;
+  trellis::testing::reply_open(request, "null", "application/json");
 }
 
 // The shell with its main window on the bench page, made once.
 WebKitWebView* bench_view() {
   static WebKitWebView* view = [] () -> WebKitWebView* {
     if (std::getenv("DISPLAY") == nullptr) return nullptr;
-    trellis::AppContext context = quorvane::build_app_context(quorvane::assemble_asset_table());
-    context.config.app_settings.windows.at(0).url = trellis::testing::window_address_from_text("trellis://localhost/bench.html");
-    context.assets = std::make_unique<FolderAssets>(QUORVANE_BENCH_PAGES);
+    trellis::AppContext context =
+        trellis::testing::folder_pages_context(QUORVANE_BENCH_PAGES, "trellis://localhost/bench.html");
     auto* app = new trellis::App(std::move(context), quorvane::dispatch_command, quorvane::setup_hook);
     if (!trellis::runtime::create_event_loop() || !app->build()) return nullptr;
     WebKitWebContext* web_context = trellis::runtime::gtk::web_context(*app);
-    webkit_web_context_register_uri_scheme(web_context, "bench-echo", on_echo, nullptr, nullptr);
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(web_context),
-                                                                "bench-echo");
+    trellis::testing::register_open_scheme(web_context, "bench-echo", on_echo);
     if (!app->start()) return nullptr;
     WebKitWebView* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* at = windows; at != nullptr && found == nullptr; at = at->next) found = find_view(GTK_WIDGET(at->data));
-    g_list_free(windows);
+    trellis::testing::for_each_web_view([&found](WebKitWebView* each) {
+      if (found == nullptr) found = each;
+    });
     if (found == nullptr) return nullptr;
     for (int spins = 0; spins < 2000000; ++spins) {
       const char* title = webkit_web_view_get_title(found);

@@ -7,34 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/known_folders.hpp"
+#include "tests/support/scoped_variable.hpp"
 
 namespace {
 
-// Sets or unsets a variable for the life of the object, then restores it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using quorvane::testing::ScopedVariable;
 
 // Each folder comes from its own variable or from the home folder; the other
 // folders' variables are set to a decoy, so reading the wrong one shows.

@@ -13,35 +13,16 @@
 
 #include "platform/process.hpp"
 #include "tests/platform/posix_test_folder.hpp"
+#include "tests/support/scoped_variable.hpp"
 
 namespace {
+
+using quorvane::testing::ScopedVariable;
 
 namespace fs = std::filesystem;
 using platform::ProcessSpec;
 using platform::start_detached;
 using platform_test::TempFolder;
-
-// Sets a variable for the life of the object, then restores it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 fs::path own_folder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 

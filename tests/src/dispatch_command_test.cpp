@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/known_folders.hpp"
 #include "shell/bridge/call_router.hpp"
+#include "tests/support/scoped_variable.hpp"
 #include "tests/support/test_app.hpp"
 
 namespace quorvane {
@@ -26,9 +28,9 @@ class Dispatch : public ::testing::Test {
     home_ = fs::temp_directory_path() / ("quorvane-dispatch-" + std::to_string(::getpid()));
     fs::create_directories(home_ / "data");
     fs::create_directories(home_ / "config");
-    ::setenv("HOME", home_.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+    folders_.emplace_back("HOME", home_.string());
+    folders_.emplace_back("XDG_DATA_HOME", (home_ / "data").string());
+    folders_.emplace_back("XDG_CONFIG_HOME", (home_ / "config").string());
     app_ = trellis::testing::built_app([this](trellis::CommandInvocation call) {
       bool handled = dispatch_command(std::move(call));
       results_.push_back(handled);
@@ -56,6 +58,7 @@ class Dispatch : public ::testing::Test {
   }
 
   fs::path home_;
+  std::list<testing::ScopedVariable> folders_;
   std::unique_ptr<trellis::App> app_;
   std::optional<trellis::LocalOriginTest> local_;
   std::vector<bool> results_;

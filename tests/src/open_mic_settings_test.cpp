@@ -4,18 +4,20 @@
 #include "src/open_mic_settings.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/scoped_variable.hpp"
 #include "tests/support/test_app.hpp"
 
 namespace {
@@ -32,8 +34,9 @@ TEST(OpenMicSettings, StartsTheSettingsPageThroughTheInterpreterAndRepliesNull) 
            << record.string() << ".part' '" << record.string() << "'\n";
   }
   fs::permissions(folder / "cmd", fs::perms::owner_all);
-  const std::string old_path = ::getenv("PATH") != nullptr ? ::getenv("PATH") : "";
-  ::setenv("PATH", (folder.string() + ":" + old_path).c_str(), 1);
+  const char* old_path = std::getenv("PATH");
+  std::optional<quorvane::testing::ScopedVariable> path(
+      std::in_place, "PATH", folder.string() + ":" + (old_path != nullptr ? old_path : ""));
 
   auto app = trellis::testing::built_app([](trellis::CommandInvocation) { return false; });
   ASSERT_TRUE(app);
@@ -43,7 +46,7 @@ TEST(OpenMicSettings, StartsTheSettingsPageThroughTheInterpreterAndRepliesNull) 
       trellis::InvokeMessage{trellis::WebviewRef{app.get(), "main", "main"}, &app->state(), "open_mic_settings",
                              nlohmann::json{{"ignored", true}}, {}},
       trellis::CommandResponder(slot), std::nullopt});
-  ::setenv("PATH", old_path.c_str(), 1);
+  path.reset();
 
   for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ostringstream args;
