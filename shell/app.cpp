@@ -1,5 +1,7 @@
 #include "shell/app.hpp"
 
+#include "platform/fatal.hpp"
+#include "shell/bridge/call_router.hpp"
 #include "shell/bridge/path_resolver.hpp"
 #include "shell/modules/builtin_modules.hpp"
 #include "shell/runtime/backend.hpp"
@@ -16,7 +18,26 @@ platform::Status<ShellError> App::build() {
   auto key = InvokeKey::generate();
   if (!key) return platform::Err{ShellError{"InvokeKey", "no random bytes for the invoke key: " + key.error().display()}};
   invoke_key_ = key.value();
-  return install_builtin_modules(*this);
+  return install_builtin_modules(modules_, *this);
+}
+
+ModuleCall App::call_module(std::string_view module, std::string_view command, CommandInvocation& invocation) {
+  Module* found = modules_.find(module);
+  if (found == nullptr) return ModuleCall::NoModule;
+  return found->handle(command, invocation) ? ModuleCall::Taken : ModuleCall::NoCommand;
+}
+
+void App::call(IncomingCall call, ReplyFunction reply) {
+  if (!local_test_) {
+    std::optional<std::string> base;
+    if (const auto& source = context_.config.build_settings.front_end_source) {
+      if (const Url* url = std::get_if<Url>(&*source)) base = url->href();
+    }
+    local_test_ = LocalOriginTest::make(runtime::asset_origin(), base, {});
+    if (!local_test_) platform::fatal("the asset origin is not a plain address: " + runtime::asset_origin());
+  }
+  call.webview.app = this;
+  route_call(*this, *local_test_, std::move(call), std::move(reply));
 }
 
 platform::Status<ShellError> App::start() {

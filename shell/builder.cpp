@@ -1,7 +1,6 @@
 #include "shell/builder.hpp"
 
 #include "shell/runtime/backend.hpp"
-#include "shell/webview2_runtime_folder.hpp"
 
 namespace trellis {
 
@@ -26,7 +25,7 @@ ShellError Builder::run(AppContext context) && {
   // the process: it is never released.
   auto* app = new App(std::move(context), std::move(invoke_handler_), std::move(setup_hook_));
   // Before the loop exists, so the web view engine sees it when it starts.
-  if (auto folder = apply_webview2_runtime_folder(app->config()); !folder) return std::move(folder).error();
+  if (auto prepared = runtime::prepare_engine(app->config()); !prepared) return std::move(prepared).error();
   if (auto loop = runtime::create_event_loop(); !loop) return std::move(loop).error();
   if (auto built = app->build(); !built) return std::move(built).error();
   runtime::run_event_loop(*app);

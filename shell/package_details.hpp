@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/semver.hpp"
+#include "shell/text/semver.hpp"
 
 namespace trellis {
 

@@ -13,8 +13,8 @@
 
 #include "shell/acl/access_entry.hpp"
 #include "shell/acl/manifest.hpp"
-#include "shell/ordered_map.hpp"
-#include "shell/url.hpp"
+#include "shell/text/ordered_map.hpp"
+#include "shell/text/url.hpp"
 
 namespace trellis {
 

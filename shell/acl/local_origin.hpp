@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/url.hpp"
+#include "shell/text/url.hpp"
 
 namespace trellis {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/ordered_map.hpp"
+#include "shell/text/ordered_map.hpp"
 
 namespace trellis {
 

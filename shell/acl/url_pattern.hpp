@@ -9,7 +9,7 @@
 
 #include "platform/result.hpp"
 #include "shell/acl/glob_pattern.hpp"
-#include "shell/url.hpp"
+#include "shell/text/url.hpp"
 
 namespace trellis {
 

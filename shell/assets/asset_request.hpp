@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/assets/asset_provider.hpp"
-#include "shell/percent_decode.hpp"
+#include "shell/text/percent_decode.hpp"
 
 namespace trellis {
 

@@ -1,6 +1,6 @@
 #include "shell/bridge/application_handle.hpp"
 
-#include "shell/app.hpp"
+#include "shell/bridge/bridge_host.hpp"
 
 namespace trellis {
 

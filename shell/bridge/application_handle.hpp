@@ -6,18 +6,18 @@
 
 namespace trellis {
 
-class App;
+class BridgeHost;
 
 class ApplicationHandle {
  public:
-  explicit ApplicationHandle(App& app) noexcept : app_(&app) {}
+  explicit ApplicationHandle(BridgeHost& app) noexcept : app_(&app) {}
 
   const ShellConfig& config() const noexcept;
   ManagedState& state() const noexcept;
-  App& app() const noexcept { return *app_; }
+  BridgeHost& app() const noexcept { return *app_; }
 
  private:
-  App* app_;
+  BridgeHost* app_;
 };
 
 }  // namespace trellis

@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "shell/acl/gate.hpp"
-#include "shell/app.hpp"
-#include "shell/url.hpp"
+#include "shell/bridge/bridge_host.hpp"
+#include "shell/text/url.hpp"
 
 namespace trellis {
 namespace {
@@ -33,7 +33,7 @@ std::string module_not_found_text(std::string_view module) {
   return text;
 }
 
-void route_call(App& app, const LocalOriginTest& local_test, IncomingCall call, ReplyFunction reply) {
+void route_call(BridgeHost& app, const LocalOriginTest& local_test, IncomingCall call, ReplyFunction reply) {
   // The shell's own hold on the slot: it answers whatever no handler did.
   auto slot = std::make_shared<ReplySlot>(std::move(reply));
 
@@ -71,13 +71,15 @@ void route_call(App& app, const LocalOriginTest& local_test, IncomingCall call, 
     const std::size_t bar = name.find('|');
     std::string_view module_name = name.substr(0, bar);
     std::string_view module_command = bar == std::string_view::npos ? std::string_view{} : name.substr(bar + 1);
-    Module* module = app.modules().find(module_name);
-    if (module == nullptr) {
-      slot->reply(CommandReply::error(module_not_found_text(module_name)));
-      return;
-    }
-    if (!module->handle(module_command, invocation)) {
-      slot->reply(CommandReply::error(command_not_found_text(module_command)));
+    switch (app.call_module(module_name, module_command, invocation)) {
+      case ModuleCall::NoModule:
+        slot->reply(CommandReply::error(module_not_found_text(module_name)));
+        return;
+      case ModuleCall::NoCommand:
+        slot->reply(CommandReply::error(command_not_found_text(module_command)));
+        return;
+      case ModuleCall::Taken:
+        return;
     }
     return;
   }

@@ -14,7 +14,7 @@
 
 namespace trellis {
 
-class App;
+class BridgeHost;
 
 struct IncomingCall {
   WebviewRef webview;
@@ -28,7 +28,7 @@ struct IncomingCall {
   std::optional<std::string> origin;
 };
 
-void route_call(App& app, const LocalOriginTest& local_test, IncomingCall call, ReplyFunction reply);
+void route_call(BridgeHost& app, const LocalOriginTest& local_test, IncomingCall call, ReplyFunction reply);
 
 // "Command {} not found" / "plugin {} not found".
 std::string command_not_found_text(std::string_view command);

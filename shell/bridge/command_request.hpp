@@ -69,7 +69,4 @@ bool is_transport_header(std::string_view name) noexcept;
 // The reply to a call whose arguments header is over the bound.
 inline constexpr std::string_view kRequestTooLarge = "request too large";
 
-// True when `text` is well-formed UTF-8.
-bool valid_utf8(std::string_view text) noexcept;
-
 }  // namespace trellis

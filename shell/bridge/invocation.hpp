@@ -15,12 +15,12 @@
 
 namespace trellis {
 
-class App;
+class BridgeHost;
 
 // The calling web view: the application that owns it, its label and the
 // label of the window that holds it.
 struct WebviewRef {
-  App* app = nullptr;
+  BridgeHost* app = nullptr;
   std::string window_label;
   std::string webview_label;
 };

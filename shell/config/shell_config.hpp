@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/config/window_settings.hpp"
-#include "shell/url.hpp"
+#include "shell/text/url.hpp"
 
 namespace trellis {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <variant>
 
-#include "shell/url.hpp"
+#include "shell/text/url.hpp"
 
 namespace trellis {
 

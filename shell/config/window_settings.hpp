@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/config/window_address.hpp"
-#include "shell/url.hpp"
+#include "shell/text/url.hpp"
 
 namespace trellis {
 

@@ -3,9 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "shell/app.hpp"
+#include "shell/bridge/bridge_host.hpp"
 #include "shell/bridge/arguments.hpp"
 #include "shell/modules/module.hpp"
+#include "shell/modules/module_registry.hpp"
 #include "shell/modules/shell_state.hpp"
 
 namespace trellis {
@@ -53,8 +54,7 @@ platform::Status<ShellError> state_taken(std::string_view what) {
 
 }  // namespace
 
-platform::Status<ShellError> install_builtin_modules(App& app) {
-  ModuleRegistry& modules = app.modules();
+platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& app) {
   for (std::string_view name : kBuiltinModuleNames) {
     if (auto added = modules.register_module(std::make_unique<CoreModule>(name)); !added) return added;
   }

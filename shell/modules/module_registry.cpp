@@ -12,7 +12,7 @@ platform::Status<ShellError> ModuleRegistry::register_module(std::unique_ptr<Mod
   return platform::Unit{};
 }
 
-platform::Status<ShellError> ModuleRegistry::initialize_all(App& app) {
+platform::Status<ShellError> ModuleRegistry::initialize_all(BridgeHost& app) {
   for (const auto& module : modules_) {
     if (auto done = module->initialize(app); !done) {
       ShellError error = std::move(done).error();

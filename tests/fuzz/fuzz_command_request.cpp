@@ -15,6 +15,7 @@
 
 #include "shell/bridge/arguments.hpp"
 #include "shell/bridge/command_request.hpp"
+#include "shell/text/utf8_check.hpp"
 
 namespace {
 

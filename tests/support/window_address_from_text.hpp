@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "shell/config/window_address.hpp"
-#include "shell/url.hpp"
+#include "shell/text/url.hpp"
 
 namespace trellis::testing {
 

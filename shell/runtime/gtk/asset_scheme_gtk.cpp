@@ -5,10 +5,12 @@
 #include <glib.h>
 #include <webkit2/webkit2.h>
 
-#include "shell/app.hpp"
+#include <string_view>
+
 #include "shell/assets/asset_request.hpp"
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/runtime_host.hpp"
 
 namespace trellis::runtime::gtk {
 namespace {
@@ -40,7 +42,7 @@ bool is_own_origin(const char* uri) {
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* app = static_cast<const App*>(data);
+  const auto* app = static_cast<const RuntimeHost*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
   if (uri == nullptr || !is_own_origin(uri)) {
@@ -60,7 +62,7 @@ void handle_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context, App& app) {
+void register_asset_scheme(WebKitWebContext* context, RuntimeHost& app) {
   // Secure, so its pages are secure contexts like those of an https origin;
   // local, so pages of other origins cannot load or open it.
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);

@@ -12,17 +12,16 @@
 #include <vector>
 
 #include "platform/fatal.hpp"
-#include "shell/app.hpp"
 #include "shell/bridge/call_router.hpp"
 #include "shell/bridge/command_request.hpp"
 #include "shell/bridge/page_api.hpp"
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/runtime_host.hpp"
 
 namespace trellis::runtime::gtk {
 namespace {
 
-constexpr std::string_view kCommandBase = "trellis-ipc://localhost/";
 
 // Owns one WebKit request until it is finished; a request nobody answered
 // is finished with an error when the last hold goes, so none is left open.
@@ -83,14 +82,13 @@ std::string_view text_or_empty(const char* text) { return text != nullptr ? std:
 
 std::string label_of(gpointer object) {
   if (object == nullptr) return {};
-  const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(object), "trellis-label"));
+  const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(object), kLabelKey));
   return label != nullptr ? label : "";
 }
 
 // The calling web view and the window that really holds it.
-WebviewRef caller_of(WebKitURISchemeRequest* request, App& app) {
+WebviewRef caller_of(WebKitURISchemeRequest* request) {
   WebviewRef ref;
-  ref.app = &app;
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   if (view == nullptr) return ref;
   ref.webview_label = label_of(view);
@@ -99,24 +97,11 @@ WebviewRef caller_of(WebKitURISchemeRequest* request, App& app) {
   return ref;
 }
 
-const LocalOriginTest& local_test(const App& app) {
-  static const std::optional<LocalOriginTest> test = [&app] {
-    std::optional<std::string> base;
-    const auto& source = app.config().build_settings.front_end_source;
-    if (source) {
-      if (const Url* url = std::get_if<Url>(&*source)) base = url->href();
-    }
-    return LocalOriginTest::make(asset_origin(), base, {});
-  }();
-  if (!test) platform::fatal("the asset origin is not a plain address: " + asset_origin());
-  return *test;
-}
-
 // Never reads the request's body: a call travels in the address and
 // headers alone, and this engine cannot hand some bodies over at all (a Blob
 // or a FormData file makes webkit_uri_scheme_request_get_http_body crash).
 void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
-  App& app = *static_cast<App*>(data);
+  RuntimeHost& app = *static_cast<RuntimeHost*>(data);
   auto pending = std::make_shared<PendingRequest>(request);
 
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
@@ -127,7 +112,7 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
       raw_headers,
   };
   const InvokeKey* own_key = app.invoke_key();
-  ParsedCommandRequest parsed = own_key != nullptr ? parse_command_request(raw, kCommandBase, *own_key) : ParsedCommandRequest{};
+  ParsedCommandRequest parsed = own_key != nullptr ? parse_command_request(raw, command_base(), *own_key) : ParsedCommandRequest{};
   const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
   std::optional<std::string> origin_text = origin != nullptr ? std::optional<std::string>(origin) : std::nullopt;
 
@@ -144,30 +129,34 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
   }
 
   IncomingCall call;
-  call.webview = caller_of(request, app);
+  call.webview = caller_of(request);
   call.command = std::move(parsed.command);
   call.arguments = std::move(parsed.arguments);
   call.origin = origin_text;
   for (const auto& [name, value] : raw_headers) {
     if (!is_transport_header(name)) call.headers.emplace_back(name, value);
   }
-  route_call(app, local_test(app), std::move(call),
-             [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
+  app.call(std::move(call), [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
 }
 
 }  // namespace
 
-void register_command_scheme(WebKitWebContext* context, App& app) {
+const std::string& command_base() {
+  static const std::string base = std::string(kCommandScheme) + "://localhost/";
+  return base;
+}
+
+void register_command_scheme(WebKitWebContext* context, RuntimeHost& app) {
   webkit_web_context_register_uri_scheme(context, kCommandScheme, on_command_request, &app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kCommandScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kCommandScheme);
 }
 
-void install_page_api(WebKitWebView* view, const App& app) {
+void install_page_api(WebKitWebView* view, const RuntimeHost& app) {
   const InvokeKey* key = app.invoke_key();
   if (key == nullptr) return;
-  std::string source = page_api_script(kCommandBase, *key);
+  std::string source = page_api_script(command_base(), *key);
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);

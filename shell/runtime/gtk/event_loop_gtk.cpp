@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/fatal.hpp"
-#include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
+#include "shell/runtime/runtime_host.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
 
 namespace trellis::runtime {
@@ -16,7 +16,7 @@ namespace {
 bool on_first_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
 
 gboolean start_app(gpointer data) {
-  auto* app = static_cast<App*>(data);
+  auto* app = static_cast<RuntimeHost*>(data);
   if (auto started = app->start(); !started) {
     platform::fatal("Failed to setup app: " + started.error().text());
   }
@@ -24,6 +24,9 @@ gboolean start_app(gpointer data) {
 }
 
 }  // namespace
+
+// WebKitGTK takes nothing from the environment that the shell sets.
+platform::Status<ShellError> prepare_engine(const ShellConfig&) { return platform::Unit{}; }
 
 platform::Status<ShellError> create_event_loop() {
   if (!on_first_thread()) {
@@ -35,8 +38,9 @@ platform::Status<ShellError> create_event_loop() {
   return platform::Unit{};
 }
 
-void run_event_loop(App& app) {
-  gtk::state().app = &app;
+void quit_event_loop() noexcept { gtk_main_quit(); }
+
+void run_event_loop(RuntimeHost& app) {
   g_idle_add_full(G_PRIORITY_HIGH, start_app, &app, nullptr);
   gtk_main();
   // The loop ended normally: after the last window closed, or on a quit.

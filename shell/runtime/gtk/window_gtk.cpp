@@ -6,44 +6,38 @@
 #include <string>
 
 #include "platform/known_folders.hpp"
-#include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
+#include "shell/runtime/open_windows.hpp"
+#include "shell/runtime/runtime_host.hpp"
 #include "shell/runtime/gtk/gtk_state.hpp"
 
 namespace trellis::runtime {
 namespace gtk {
 
-BackendState& state() noexcept {
-  static BackendState s;
-  return s;
-}
-
-WebKitWebContext* web_context(App& app) {
-  BackendState& s = state();
-  if (s.web_context != nullptr) return s.web_context;
+WebKitWebContext* web_context(RuntimeHost& app) {
+  static WebKitWebContext* shared = nullptr;
+  if (shared != nullptr) return shared;
   // The web view keeps its data below the per-user folders, in a folder
   // named after the application, never in a shared default.
-  const std::string& id = app.config().identifier;
+  const std::string& id = app.identifier();
   // Where a folder cannot be had, the bare identifier stands (relative to
   // the current folder).
   std::string data = (platform::local_app_data_folder().value_or(std::filesystem::path()) / id).string();
   std::string cache = (platform::cache_folder().value_or(std::filesystem::path()) / id).string();
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  s.web_context = webkit_web_context_new_with_website_data_manager(manager);
+  shared = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
-  register_asset_scheme(s.web_context, app);
-  register_command_scheme(s.web_context, app);
-  return s.web_context;
+  register_asset_scheme(shared, app);
+  register_command_scheme(shared, app);
+  return shared;
 }
 
 }  // namespace gtk
 
 namespace {
 
-void on_window_destroyed(GtkWidget*, gpointer) {
-  if (--gtk::state().open_windows == 0) gtk_main_quit();
-}
+void on_window_destroyed(GtkWidget*, gpointer) { window_closed(); }
 
 std::string start_uri(const WindowAddress& address) {
   if (const Url* url = address.url()) return url->href();
@@ -54,8 +48,8 @@ std::string start_uri(const WindowAddress& address) {
   return asset_origin() + "/" + path;
 }
 
-void apply_icon(GtkWindow* window, const App& app) {
-  const auto& icon = app.context().window_icon;
+void apply_icon(GtkWindow* window, const RuntimeHost& app) {
+  const auto& icon = app.window_icon();
   if (!icon || icon->rgba.size() != std::size_t{icon->width} * icon->height * 4) return;
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
                                                static_cast<int>(icon->width), static_cast<int>(icon->height),
@@ -82,7 +76,7 @@ void apply_size_limits(GtkWindow* window, const WindowSettings& s) {
 
 }  // namespace
 
-platform::Status<ShellError> create_window(App& app, const WindowSettings& s) {
+platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& s) {
   WebKitWebContext* context = gtk::web_context(app);
   GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (widget == nullptr) return platform::Err{ShellError{"WindowCreation", "GTK could not create a window"}};
@@ -114,12 +108,12 @@ platform::Status<ShellError> create_window(App& app, const WindowSettings& s) {
   if (s.user_agent) webkit_settings_set_user_agent(settings, s.user_agent->c_str());
   // The window and its one web view carry the same label; the command
   // transport reads each from its own widget.
-  g_object_set_data_full(G_OBJECT(widget), "trellis-label", g_strdup(s.label.c_str()), g_free);
-  g_object_set_data_full(G_OBJECT(view), "trellis-label", g_strdup(s.label.c_str()), g_free);
+  g_object_set_data_full(G_OBJECT(widget), gtk::kLabelKey, g_strdup(s.label.c_str()), g_free);
+  g_object_set_data_full(G_OBJECT(view), gtk::kLabelKey, g_strdup(s.label.c_str()), g_free);
   gtk::install_page_api(WEBKIT_WEB_VIEW(view), app);
   gtk_container_add(GTK_CONTAINER(window), view);
 
-  ++gtk::state().open_windows;
+  window_opened();
   g_signal_connect(widget, "destroy", G_CALLBACK(on_window_destroyed), nullptr);
 
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), start_uri(s.url).c_str());

@@ -6,8 +6,9 @@
 #include "platform/fatal.hpp"
 #include "platform/system_error.hpp"
 #include "platform/win32/system_function.hpp"
-#include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
+#include "shell/runtime/runtime_host.hpp"
+#include "shell/runtime/win32/webview2_runtime_folder.hpp"
 #include "shell/runtime/win32/win32_state.hpp"
 
 namespace trellis::runtime {
@@ -43,16 +44,11 @@ void make_dpi_aware() noexcept {
 
 }  // namespace
 
-BackendState& state() noexcept {
-  static BackendState s;
-  return s;
-}
-
 DWORD first_thread_id() noexcept { return g_first_thread; }
 
 bool translate_accelerator(MSG&) noexcept { return false; }
 
-void pump_messages(App& app, GetMessageFn get_message) {
+void pump_messages(RuntimeHost& app, GetMessageFn get_message) {
   MSG message;
   for (;;) {
     const BOOL got = get_message(&message, nullptr, 0, 0);
@@ -75,6 +71,8 @@ void pump_messages(App& app, GetMessageFn get_message) {
 
 }  // namespace win32
 
+platform::Status<ShellError> prepare_engine(const ShellConfig& config) { return apply_webview2_runtime_folder(config); }
+
 platform::Status<ShellError> create_event_loop() {
   if (GetCurrentThreadId() != win32::first_thread_id()) {
     return platform::Err{ShellError{"EventLoop", "the event loop may only be created on the main thread"}};
@@ -86,8 +84,9 @@ platform::Status<ShellError> create_event_loop() {
   return platform::Unit{};
 }
 
-void run_event_loop(App& app) {
-  win32::state().app = &app;
+void quit_event_loop() noexcept { PostQuitMessage(0); }
+
+void run_event_loop(RuntimeHost& app) {
   PostThreadMessageW(GetCurrentThreadId(), win32::kStartMessage, 0, 0);
   win32::pump_messages(app, GetMessageW);
 }

@@ -2,18 +2,11 @@
 // What the Win32 backend keeps for the process.
 #include <windows.h>
 
-namespace trellis {
-class App;
+namespace trellis::runtime {
+class RuntimeHost;
 }
 
 namespace trellis::runtime::win32 {
-
-struct BackendState {
-  App* app = nullptr;
-  int open_windows = 0;
-};
-
-BackendState& state() noexcept;
 
 // The thread that started the process; the only one allowed to run the loop.
 DWORD first_thread_id() noexcept;
@@ -29,6 +22,6 @@ using GetMessageFn = BOOL(WINAPI*)(LPMSG message, HWND window, UINT first, UINT 
 // The loop on the calling thread, reading with `get_message`. The quit
 // message ends the process with 0; a failed read is fatal (101), since the
 // loop cannot go on and that is no normal end.
-[[noreturn]] void pump_messages(App& app, GetMessageFn get_message);
+[[noreturn]] void pump_messages(RuntimeHost& app, GetMessageFn get_message);
 
 }  // namespace trellis::runtime::win32

@@ -11,8 +11,9 @@
 
 #include "platform/win32/system_function.hpp"
 #include "platform/win32/wide_text.hpp"
-#include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
+#include "shell/runtime/open_windows.hpp"
+#include "shell/runtime/runtime_host.hpp"
 #include "shell/runtime/win32/webview2_runtime.hpp"
 #include "shell/runtime/win32/win32_state.hpp"
 
@@ -161,8 +162,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_NCDESTROY: {
       delete data_of(window);
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      // The last window gone ends the loop.
-      if (--win32::state().open_windows == 0) PostQuitMessage(0);
+      window_closed();
       break;
     }
     default:
@@ -220,7 +220,7 @@ platform::Status<ShellError> create_web_view(HWND window) {
 
 }  // namespace
 
-platform::Status<ShellError> create_window(App& app, const WindowSettings& s) {
+platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& s) {
   if (!register_window_class()) {
     return platform::Err{ShellError{"WindowCreation", "the window class could not be registered"}};
   }
@@ -248,7 +248,7 @@ platform::Status<ShellError> create_window(App& app, const WindowSettings& s) {
   data->min_height = s.min_height;
   data->max_width = s.max_width;
   data->max_height = s.max_height;
-  if (const auto& icon = app.context().window_icon) {
+  if (const auto& icon = app.window_icon()) {
     data->big_icon = icon_from_rgba(*icon);
     data->small_icon = icon_from_rgba(*icon);
   }
@@ -261,7 +261,7 @@ platform::Status<ShellError> create_window(App& app, const WindowSettings& s) {
                                                           std::to_string(GetLastError()) + ")"}};
   }
   WindowData* kept = data.release();  // the window owns it now
-  ++win32::state().open_windows;
+  window_opened();
   if (kept->big_icon != nullptr) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(kept->big_icon));
   if (kept->small_icon != nullptr) {
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(kept->small_icon));

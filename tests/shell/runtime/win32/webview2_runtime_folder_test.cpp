@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/executable.hpp"
-#include "shell/webview2_runtime_folder.hpp"
+#include "shell/runtime/win32/webview2_runtime_folder.hpp"
 
 namespace {
 

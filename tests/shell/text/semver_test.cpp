@@ -1,4 +1,4 @@
-#include "shell/semver.hpp"
+#include "shell/text/semver.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/webview2_runtime_folder.hpp"
+#include "shell/runtime/win32/webview2_runtime_folder.hpp"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/url.hpp"
+#include "shell/text/url.hpp"
 
 namespace {
 

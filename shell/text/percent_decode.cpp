@@ -1,4 +1,4 @@
-#include "shell/percent_decode.hpp"
+#include "shell/text/percent_decode.hpp"
 
 namespace trellis {
 namespace {

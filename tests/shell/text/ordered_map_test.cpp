@@ -1,4 +1,4 @@
-#include "shell/ordered_map.hpp"
+#include "shell/text/ordered_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/url.hpp"
+#include "shell/text/url.hpp"
 
 #include <uriparser/Uri.h>
 
