@@ -13,7 +13,7 @@ namespace {
 trellis::AccessEntry main_window_grant() {
   trellis::AccessEntry entry;
   entry.window_patterns.reserve(1);
-  entry.window_patterns.push_back(platform::unwrap(trellis::GlobPattern::compile("main")));
+  entry.window_patterns.push_back(quorvane::platform::unwrap(trellis::GlobPattern::compile("main")));
   entry.origin = trellis::LocalOrigin{};
   return entry;
 }

@@ -18,7 +18,7 @@ using namespace trellis;
 WindowSettings main_window(std::string_view origin_text) {
   WindowSettings main;
   main.label = "main";
-  main.url = WindowAddress::external(platform::unwrap(Url::parse(origin_text)));
+  main.url = WindowAddress::external(quorvane::platform::unwrap(Url::parse(origin_text)));
   main.title = std::string(kProductName);
   main.width = 1280.0;
   main.height = 800.0;
@@ -34,7 +34,7 @@ ShellConfig shell_config(std::string_view origin_text) {
   app.windows.push_back(main_window(origin_text));
 
   BuildSettings build;
-  build.development_address = platform::unwrap(Url::parse(origin_text));
+  build.development_address = quorvane::platform::unwrap(Url::parse(origin_text));
   build.front_end_source = FrontEndSource(std::in_place_type<Path>, "../dist");
 
   BundleSettings bundle;

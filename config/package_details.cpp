@@ -18,7 +18,7 @@ static_assert(kDescription.size() == 49);
 trellis::PackageDetails build_package_details(std::string_view version_text) {
   return trellis::PackageDetails{
       .name = std::string(kProductName),
-      .version = platform::unwrap(trellis::parse_version(version_text)),
+      .version = quorvane::platform::unwrap(trellis::parse_version(version_text)),
       .authors = kAuthors,
       .description = kDescription,
       .package_name = kPackageName,

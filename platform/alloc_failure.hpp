@@ -6,11 +6,11 @@
 // links the `platform_alloc` object library to get it.
 #include <cstddef>
 
-namespace platform {
+namespace quorvane::platform {
 [[noreturn]] void allocation_failed(std::size_t size) noexcept;
-}  // namespace platform
+}  // namespace quorvane::platform
 
-namespace platform::detail {
+namespace quorvane::platform::detail {
 // What each platform supplies to the shared operator new family.
 void* raw_allocate(std::size_t size) noexcept;
 void* raw_allocate_aligned(std::size_t size, std::size_t alignment) noexcept;
@@ -18,4 +18,4 @@ void raw_free(void* p) noexcept;
 void raw_free_aligned(void* p) noexcept;
 // Ends the process at once, without unwinding.
 [[noreturn]] void end_after_allocation_failure() noexcept;
-}  // namespace platform::detail
+}  // namespace quorvane::platform::detail

@@ -8,7 +8,7 @@
 #include "platform/alloc_failure.hpp"
 #include "platform/fatal.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 void allocation_failed(std::size_t size) noexcept {
   // Formatted without allocating: memory is what just ran out.
@@ -26,22 +26,22 @@ void allocation_failed(std::size_t size) noexcept {
   detail::end_after_allocation_failure();
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform
 
 namespace {
-using platform::detail::raw_allocate;
-using platform::detail::raw_allocate_aligned;
-using platform::detail::raw_free;
-using platform::detail::raw_free_aligned;
+using quorvane::platform::detail::raw_allocate;
+using quorvane::platform::detail::raw_allocate_aligned;
+using quorvane::platform::detail::raw_free;
+using quorvane::platform::detail::raw_free_aligned;
 
 void* allocate(std::size_t size) {
   if (size == 0) size = 1;
   if (void* p = raw_allocate(size)) return p;
-  platform::allocation_failed(size);
+  quorvane::platform::allocation_failed(size);
 }
 void* allocate_aligned(std::size_t size, std::align_val_t align) {
   if (void* p = raw_allocate_aligned(size == 0 ? 1 : size, static_cast<std::size_t>(align))) return p;
-  platform::allocation_failed(size);
+  quorvane::platform::allocation_failed(size);
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "platform/result.hpp"
 #include "platform/system_error.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 // The full path of the running executable, or nothing when the system
 // cannot tell.
@@ -20,4 +20,4 @@ std::optional<std::string> environment_variable(std::string_view name);
 // Sets the process environment variable `name` to `value`.
 Status<SystemError> set_environment_variable(std::string_view name, const std::filesystem::path& value);
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -3,7 +3,7 @@
 #include <source_location>
 #include <string_view>
 
-namespace platform {
+namespace quorvane::platform {
 
 inline constexpr int kFatalExitStatus = 101;
 
@@ -22,4 +22,4 @@ std::string_view current_thread_name() noexcept;
 [[noreturn]] void fatal(std::string_view message,
                         std::source_location where = std::source_location::current()) noexcept;
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -5,7 +5,7 @@
 #include "platform/result.hpp"
 #include "platform/system_error.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 // True when the system's metadata query for `path` succeeds (it follows
 // links). Any failure counts as absent.
@@ -21,4 +21,4 @@ bool path_exists(const std::filesystem::path& path) noexcept;
 // failure stops the removal; what was removed stays removed.
 Status<SystemError> remove_tree(const std::filesystem::path& path);
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace platform {
+namespace quorvane::platform {
 
 // The per-user roaming application-data folder, or nothing when it cannot be
 // had. Windows: FOLDERID_RoamingAppData. POSIX: $XDG_CONFIG_HOME when
@@ -23,4 +23,4 @@ std::optional<std::filesystem::path> local_app_data_folder();
 std::optional<std::filesystem::path> cache_folder();
 #endif
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -6,7 +6,7 @@
 #include <source_location>
 #include <string>
 
-namespace platform {
+namespace quorvane::platform {
 
 class Panic : public std::exception {
  public:
@@ -23,11 +23,11 @@ class Panic : public std::exception {
 // "thread '<name>' panicked at <file>:<line>:<column>:\n<message>\n"
 std::string panic_report(std::string_view thread_name, const Panic& panic);
 
-}  // namespace platform
+}  // namespace quorvane::platform
 
 #include "platform/result.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 // The value of a result that must be a success; an error becomes a Panic
 // carrying the error's debug form and the caller's position.
@@ -37,4 +37,4 @@ T unwrap(Result<T, E> result, std::source_location where = std::source_location:
   return std::move(result).value();
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

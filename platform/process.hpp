@@ -6,7 +6,7 @@
 #include "platform/result.hpp"
 #include "platform/system_error.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 struct ProcessSpec {
   std::string program;             // a bare name: searched for, see below
@@ -25,4 +25,4 @@ struct ProcessSpec {
 // system folders beyond PATH. Not found: ERROR_FILE_NOT_FOUND / ENOENT.
 Status<SystemError> start_detached(const ProcessSpec& spec);
 
-}  // namespace platform
+}  // namespace quorvane::platform

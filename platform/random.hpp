@@ -6,10 +6,10 @@
 #include "platform/result.hpp"
 #include "platform/system_error.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 // Fills `out` whole from the system's cryptographic random source, or fails
 // with the system's error; never a weaker fallback.
 Status<SystemError> fill_random(std::span<std::uint8_t> out) noexcept;
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-namespace platform {
+namespace quorvane::platform {
 
 template <class E>
 struct Err {
@@ -42,4 +42,4 @@ class [[nodiscard]] Result {
 template <class E>
 using Status = Result<Unit, E>;
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -2,7 +2,7 @@
 // An operating-system error: its code and the system's own words for it.
 #include <string>
 
-namespace platform {
+namespace quorvane::platform {
 
 struct SystemError {
   int code = 0;
@@ -20,4 +20,4 @@ struct SystemError {
 // The calling thread's last error (errno, or GetLastError on Windows).
 SystemError last_system_error() noexcept;
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -12,7 +12,7 @@
 #include "platform/result.hpp"
 #include "platform/system_error.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 namespace detail {
 // Everything the new thread owns: its name and its entry with the captures.
@@ -86,4 +86,4 @@ auto spawn_named(std::string name, std::size_t stack_size, F entry)
   return JoinHandle<R>(started.value(), std::move(slot));
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -6,7 +6,7 @@
 #include "platform/thread.hpp"
 #include "platform/thread_name.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 namespace {
 // The process's first thread is "main"; threads we start set their own name.
@@ -56,4 +56,4 @@ void run_thread_start(std::unique_ptr<ThreadStart> start) noexcept {
 }
 
 }  // namespace detail
-}  // namespace platform
+}  // namespace quorvane::platform

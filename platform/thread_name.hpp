@@ -3,8 +3,8 @@
 // only a shortened form).
 #include <string_view>
 
-namespace platform {
+namespace quorvane::platform {
 void set_current_thread_name(std::string_view name) noexcept;
 // Gives the system the name, as much of it as the system keeps.
 void set_kernel_thread_name(std::string_view name) noexcept;
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -11,12 +11,12 @@ namespace trellis {
 App::App(AppContext context, InvokeHandler invoke_handler, SetupHook setup_hook)
     : context_(std::move(context)), invoke_handler_(std::move(invoke_handler)), setup_hook_(std::move(setup_hook)) {}
 
-platform::Status<ShellError> App::build() {
+quorvane::platform::Status<ShellError> App::build() {
   if (!state_.manage(PathResolver(context_.config))) {
-    return platform::Err{ShellError{"StateRegistration", "the path resolver is already managed"}};
+    return quorvane::platform::Err{ShellError{"StateRegistration", "the path resolver is already managed"}};
   }
   auto key = InvokeKey::generate();
-  if (!key) return platform::Err{ShellError{"InvokeKey", "no random bytes for the invoke key: " + key.error().display()}};
+  if (!key) return quorvane::platform::Err{ShellError{"InvokeKey", "no random bytes for the invoke key: " + key.error().display()}};
   invoke_key_ = key.value();
   return install_builtin_modules(modules_, *this);
 }
@@ -34,14 +34,14 @@ void App::call(IncomingCall call, ReplyFunction reply) {
       if (const Url* url = std::get_if<Url>(&*source)) base = url->href();
     }
     local_test_ = LocalOriginTest::make(runtime::asset_origin(), base, {});
-    if (!local_test_) platform::fatal("the asset origin is not a plain address: " + runtime::asset_origin());
+    if (!local_test_) quorvane::platform::fatal("the asset origin is not a plain address: " + runtime::asset_origin());
   }
   call.webview.app = this;
   route_call(*this, *local_test_, std::move(call), std::move(reply));
 }
 
-platform::Status<ShellError> App::start() {
-  if (started_) return platform::Unit{};
+quorvane::platform::Status<ShellError> App::start() {
+  if (started_) return quorvane::platform::Unit{};
   started_ = true;
   for (const WindowSettings& window : context_.config.app_settings.windows) {
     if (!window.create) continue;

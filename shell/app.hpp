@@ -22,7 +22,7 @@
 namespace trellis {
 
 class App;
-using SetupHook = std::function<platform::Status<ShellError>(App&)>;
+using SetupHook = std::function<quorvane::platform::Status<ShellError>(App&)>;
 
 class App final : public BridgeHost, public runtime::RuntimeHost {
  public:
@@ -55,11 +55,11 @@ class App final : public BridgeHost, public runtime::RuntimeHost {
 
   // The shell's own build steps after the event loop exists: the path
   // resolver, the invoke key, the built-in modules and their state.
-  platform::Status<ShellError> build();
+  quorvane::platform::Status<ShellError> build();
 
   // When the event loop starts: every window whose "create" is set, in list
   // order, then the assets' set-up, then the setup hook, exactly once.
-  platform::Status<ShellError> start() override;
+  quorvane::platform::Status<ShellError> start() override;
 
  private:
   AppContext context_;

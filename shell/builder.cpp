@@ -6,7 +6,7 @@ namespace trellis {
 
 Builder::Builder()
     : invoke_handler_([](CommandInvocation) { return false; }),
-      setup_hook_([](App&) -> platform::Status<ShellError> { return platform::Unit{}; }) {}
+      setup_hook_([](App&) -> quorvane::platform::Status<ShellError> { return quorvane::platform::Unit{}; }) {}
 
 Builder& Builder::invoke_handler(InvokeHandler handler) {
   invoke_handler_ = nullptr;  // the previous handler goes first

@@ -2,15 +2,15 @@
 
 namespace quorvane {
 
-const platform::ProcessSpec& mic_settings_process() {
-  static const platform::ProcessSpec spec{"cmd", {"/c", "start", "ms-settings:privacy-microphone"}};
+const quorvane::platform::ProcessSpec& mic_settings_process() {
+  static const quorvane::platform::ProcessSpec spec{"cmd", {"/c", "start", "ms-settings:privacy-microphone"}};
   return spec;
 }
 
 void open_mic_settings(trellis::CommandInvocation invocation) {
   // Whether the interpreter could be started is not the page's concern: a
   // failure is dropped.
-  (void)platform::start_detached(mic_settings_process());
+  (void)quorvane::platform::start_detached(mic_settings_process());
   invocation.responder.respond(trellis::CommandReply::ok(nullptr));
 }
 

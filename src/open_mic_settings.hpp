@@ -8,5 +8,5 @@ void open_mic_settings(trellis::CommandInvocation invocation);
 
 // What it starts: the command interpreter, whose own start command opens the
 // settings page's URI.
-const platform::ProcessSpec& mic_settings_process();
+const quorvane::platform::ProcessSpec& mic_settings_process();
 }  // namespace quorvane

@@ -20,8 +20,8 @@ std::optional<std::string> remove_permission_folder(const trellis::ApplicationHa
   auto folder = paths->app_data_dir();
   if (!folder) return std::move(folder).error().text;
   const std::filesystem::path permissions = folder.value() / "WebView2" / "Default" / "Permissions";
-  if (!platform::path_exists(permissions)) return std::nullopt;
-  if (auto removed = platform::remove_tree(permissions); !removed) return removed.error().display();
+  if (!quorvane::platform::path_exists(permissions)) return std::nullopt;
+  if (auto removed = quorvane::platform::remove_tree(permissions); !removed) return removed.error().display();
   return std::nullopt;
 }
 

@@ -29,8 +29,8 @@ auto declare_context(detail::ContextEntry entry, trellis::AssetTable assets,
   return [entry, assets = std::move(assets), declared_at]() mutable {
     try {
       return entry(std::move(assets));
-    } catch (const platform::Panic& failure) {
-      throw platform::Panic(failure.message(), declared_at);
+    } catch (const quorvane::platform::Panic& failure) {
+      throw quorvane::platform::Panic(failure.message(), declared_at);
     }
   };
 }
@@ -50,18 +50,18 @@ void detail::run_with(ContextEntry entry) {
   trellis::AssetTable assets = assemble_asset_table();
 
   auto context = declare_context(entry, std::move(assets));
-  auto spawned = platform::spawn_named(std::move(thread_name), stack_size, std::move(context));
-  if (!spawned) platform::fatal("unable to create thread with 8MiB stack: " + spawned.error().debug());
+  auto spawned = quorvane::platform::spawn_named(std::move(thread_name), stack_size, std::move(context));
+  if (!spawned) quorvane::platform::fatal("unable to create thread with 8MiB stack: " + spawned.error().debug());
 
   auto joined = std::move(spawned).value().join();
-  if (!joined) platform::fatal("failed to join thread: " + joined.error().debug());
+  if (!joined) quorvane::platform::fatal("failed to join thread: " + joined.error().debug());
   if (!joined.value().has_value()) {
-    platform::write_stderr(trellis::kContextFailureLine);
-    platform::exit_now(platform::kFatalExitStatus);
+    quorvane::platform::write_stderr(trellis::kContextFailureLine);
+    quorvane::platform::exit_now(quorvane::platform::kFatalExitStatus);
   }
 
   trellis::ShellError error = std::move(builder).run(std::move(*joined.value()));
-  platform::fatal(std::string(trellis::kShellRunError) + ": " + error.debug());
+  quorvane::platform::fatal(std::string(trellis::kShellRunError) + ": " + error.debug());
 }
 
 }  // namespace quorvane

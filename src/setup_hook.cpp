@@ -2,6 +2,6 @@
 
 namespace quorvane {
 
-platform::Status<trellis::ShellError> setup_hook(trellis::App&) { return platform::Unit{}; }
+quorvane::platform::Status<trellis::ShellError> setup_hook(trellis::App&) { return quorvane::platform::Unit{}; }
 
 }  // namespace quorvane

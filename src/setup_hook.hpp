@@ -4,5 +4,5 @@
 
 namespace quorvane {
 // Runs once when the event loop starts; there is nothing to set up.
-platform::Status<trellis::ShellError> setup_hook(trellis::App& app);
+quorvane::platform::Status<trellis::ShellError> setup_hook(trellis::App& app);
 }  // namespace quorvane

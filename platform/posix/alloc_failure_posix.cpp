@@ -4,7 +4,7 @@
 
 #include "platform/alloc_failure.hpp"
 
-namespace platform::detail {
+namespace quorvane::platform::detail {
 
 void* raw_allocate(std::size_t size) noexcept { return std::malloc(size); }
 
@@ -22,4 +22,4 @@ void raw_free_aligned(void* p) noexcept { std::free(p); }
 
 void end_after_allocation_failure() noexcept { std::abort(); }
 
-}  // namespace platform::detail
+}  // namespace quorvane::platform::detail

@@ -7,7 +7,7 @@
 
 #include "platform/executable.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 std::optional<std::filesystem::path> current_executable() {
   std::error_code error;
@@ -28,4 +28,4 @@ Status<SystemError> set_environment_variable(std::string_view name, const std::f
   return Unit{};
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

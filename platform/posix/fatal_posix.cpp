@@ -6,7 +6,7 @@
 
 #include "platform/fatal.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 void write_stderr(std::string_view text) noexcept {
   while (!text.empty()) {
@@ -19,4 +19,4 @@ void write_stderr(std::string_view text) noexcept {
 
 void exit_now(int status) noexcept { std::_Exit(status); }
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -13,7 +13,7 @@
 
 #include "platform/file_tree.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 Err<SystemError> os_error(int code) { return Err{SystemError{code}}; }
@@ -135,4 +135,4 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
   return Unit{};
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -2,7 +2,7 @@
 
 #include "platform/known_folders.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 // A variable that is set to an absolute path, or nothing. A relative value
@@ -30,4 +30,4 @@ std::optional<std::filesystem::path> local_app_data_folder() {
 
 std::optional<std::filesystem::path> cache_folder() { return user_folder("XDG_CACHE_HOME", ".cache"); }
 
-}  // namespace platform
+}  // namespace quorvane::platform

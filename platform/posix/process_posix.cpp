@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 bool is_executable_file(const std::string& candidate) {
@@ -102,4 +102,4 @@ Status<SystemError> start_detached(const ProcessSpec& spec) {
   return Unit{};
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -4,7 +4,7 @@
 
 #include "platform/random.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 Status<SystemError> fill_random(std::span<std::uint8_t> out) noexcept {
   std::size_t done = 0;
@@ -19,4 +19,4 @@ Status<SystemError> fill_random(std::span<std::uint8_t> out) noexcept {
   return Unit{};
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

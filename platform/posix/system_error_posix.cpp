@@ -4,7 +4,7 @@
 
 #include "platform/system_error.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 const char* kind_of(int code) noexcept {
@@ -42,4 +42,4 @@ std::string SystemError::debug() const {
 
 SystemError last_system_error() noexcept { return SystemError{errno}; }
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -6,7 +6,7 @@
 #include "platform/thread.hpp"
 #include "platform/thread_name.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 // Linux keeps at most 15 bytes of a thread's name (16 with the terminator).
@@ -48,4 +48,4 @@ Status<SystemError> join_thread(void* handle) {
 }
 
 }  // namespace detail
-}  // namespace platform
+}  // namespace quorvane::platform

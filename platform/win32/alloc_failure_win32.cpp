@@ -7,7 +7,7 @@
 
 #include "platform/alloc_failure.hpp"
 
-namespace platform::detail {
+namespace quorvane::platform::detail {
 namespace {
 constexpr unsigned kFastFailFatalAppExit = 7;
 }  // namespace
@@ -32,4 +32,4 @@ void end_after_allocation_failure() noexcept {
   __builtin_unreachable();
 }
 
-}  // namespace platform::detail
+}  // namespace quorvane::platform::detail

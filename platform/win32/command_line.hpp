@@ -10,7 +10,7 @@
 #include "platform/result.hpp"
 #include "platform/system_error.hpp"
 
-namespace platform::win32 {
+namespace quorvane::platform::win32 {
 
 // The folders a program is looked for in, in this order.
 struct ProgramSearch {
@@ -45,4 +45,4 @@ Result<std::wstring, SystemError> build_command_line(std::wstring_view program,
 // start_detached with the given search in place of the process's own.
 Status<SystemError> start_detached(const ProcessSpec& spec, const ProgramSearch& search);
 
-}  // namespace platform::win32
+}  // namespace quorvane::platform::win32

@@ -5,7 +5,7 @@
 #include "platform/executable.hpp"
 #include "platform/win32/wide_text.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 std::optional<std::filesystem::path> current_executable() {
   // The path may be longer than MAX_PATH: grow until it fits.
@@ -40,4 +40,4 @@ Status<SystemError> set_environment_variable(std::string_view name, const std::f
   return Unit{};
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

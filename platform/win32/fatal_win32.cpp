@@ -5,7 +5,7 @@
 
 #include "platform/fatal.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 void write_stderr(std::string_view text) noexcept {
   // A windowed program usually has no standard error: nothing to write to,
@@ -22,4 +22,4 @@ void write_stderr(std::string_view text) noexcept {
 
 void exit_now(int status) noexcept { ExitProcess(static_cast<UINT>(status)); }
 
-}  // namespace platform
+}  // namespace quorvane::platform

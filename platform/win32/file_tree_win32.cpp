@@ -16,7 +16,7 @@
 
 #include "platform/file_tree.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 // Attempts at an entry that is in use or a folder not yet empty.
@@ -284,4 +284,4 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
   return Unit{};
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

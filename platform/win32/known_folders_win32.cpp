@@ -5,7 +5,7 @@
 
 #include "platform/known_folders.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 std::optional<std::filesystem::path> known_folder(const KNOWNFOLDERID& id) {
@@ -25,4 +25,4 @@ std::optional<std::filesystem::path> roaming_app_data_folder() { return known_fo
 
 std::optional<std::filesystem::path> local_app_data_folder() { return known_folder(FOLDERID_LocalAppData); }
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -8,7 +8,7 @@
 #include "platform/win32/command_line.hpp"
 #include "platform/win32/wide_text.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace win32 {
 namespace {
 
@@ -231,4 +231,4 @@ Status<SystemError> start_detached(const ProcessSpec& spec) {
   return win32::start_detached(spec, win32::current_program_search());
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -5,7 +5,7 @@
 
 #include "platform/random.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 
 Status<SystemError> fill_random(std::span<std::uint8_t> out) noexcept {
   // RtlGenRandom takes a ULONG count: fill in pieces that fit.
@@ -21,4 +21,4 @@ Status<SystemError> fill_random(std::span<std::uint8_t> out) noexcept {
   return Unit{};
 }
 
-}  // namespace platform
+}  // namespace quorvane::platform

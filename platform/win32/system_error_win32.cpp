@@ -6,7 +6,7 @@
 #include "platform/win32/system_message.hpp"
 #include "platform/win32/wide_text.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 constexpr DWORD kMessageUnits = 2048;
@@ -64,4 +64,4 @@ std::string SystemError::debug() const {
 
 SystemError last_system_error() noexcept { return SystemError{static_cast<int>(GetLastError())}; }
 
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -1,7 +1,7 @@
 #pragma once
 // Functions of system libraries looked up at run time: calls that newer
 // systems have and older ones lack, so the program still starts without them.
-namespace platform::win32 {
+namespace quorvane::platform::win32 {
 
 using SystemProc = void (*)();
 
@@ -17,4 +17,4 @@ Fn system_function(const wchar_t* module, const char* name) noexcept {
   return reinterpret_cast<Fn>(system_function_address(module, name));
 }
 
-}  // namespace platform::win32
+}  // namespace quorvane::platform::win32

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace quorvane::platform::win32 {
 
 SystemProc system_function_address(const wchar_t* module, const char* name) noexcept {
   HMODULE handle = GetModuleHandleW(module);
@@ -11,4 +11,4 @@ SystemProc system_function_address(const wchar_t* module, const char* name) noex
   return reinterpret_cast<SystemProc>(GetProcAddress(handle, name));
 }
 
-}  // namespace platform::win32
+}  // namespace quorvane::platform::win32

@@ -7,7 +7,7 @@
 #include "platform/win32/system_function.hpp"
 #include "platform/win32/wide_text.hpp"
 
-namespace platform {
+namespace quorvane::platform {
 namespace {
 
 DWORD WINAPI thread_main(LPVOID arg) {
@@ -60,4 +60,4 @@ Status<SystemError> join_thread(void* handle) {
 }
 
 }  // namespace detail
-}  // namespace platform
+}  // namespace quorvane::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::win32 {
+namespace quorvane::platform::win32 {
 
 // UTF-8 to UTF-16; invalid UTF-8 becomes U+FFFD.
 std::wstring widen(std::string_view text);
@@ -15,4 +15,4 @@ std::optional<std::wstring> widen_exact(std::string_view text);
 // UTF-16 to UTF-8; nothing when the text is not valid UTF-16.
 std::optional<std::string> narrow(std::wstring_view text);
 
-}  // namespace platform::win32
+}  // namespace quorvane::platform::win32

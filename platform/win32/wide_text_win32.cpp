@@ -4,7 +4,7 @@
 
 #include <climits>
 
-namespace platform::win32 {
+namespace quorvane::platform::win32 {
 
 std::wstring widen(std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return {};
@@ -38,4 +38,4 @@ std::optional<std::string> narrow(std::wstring_view text) {
   return out;
 }
 
-}  // namespace platform::win32
+}  // namespace quorvane::platform::win32

@@ -61,7 +61,7 @@ std::string PatternError::debug() const {
   return "Pattern { pos: " + std::to_string(position) + ", msg: \"" + reason + "\" }";
 }
 
-platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_view source) {
+quorvane::platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_view source) {
   GlobPattern pattern;
   pattern.source_.assign(source);
   // Without a special character the pattern is its own text.
@@ -90,7 +90,7 @@ platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_vie
     } else if (c == U'*') {
       std::size_t run = 1;
       while (i + run < n && at(i + run) == U'*') ++run;
-      if (run > 2) return platform::Err{error_at(offsets[i + 2], "wildcards are either \"*\" or \"**\"")};
+      if (run > 2) return quorvane::platform::Err{error_at(offsets[i + 2], "wildcards are either \"*\" or \"**\"")};
       if (run == 1) {
         tokens.push_back({Kind::AnySequence});
         ++i;
@@ -99,7 +99,7 @@ platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_vie
       const bool starts_component = i == 0 || at(i - 1) == U'/';
       const std::size_t after = i + 2;
       if (!starts_component) {
-        return platform::Err{error_at(offsets[i], "a recursive wildcard must form a path component of its own")};
+        return quorvane::platform::Err{error_at(offsets[i], "a recursive wildcard must form a path component of its own")};
       }
       if (after == n) {
         tokens.push_back({Kind::AnySequence});
@@ -108,7 +108,7 @@ platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_vie
         tokens.push_back({Kind::AnyComponents});
         i = after + 1;
       } else {
-        return platform::Err{error_at(offsets[after], "a recursive wildcard must form a path component of its own")};
+        return quorvane::platform::Err{error_at(offsets[after], "a recursive wildcard must form a path component of its own")};
       }
     } else if (c == U'[') {
       std::size_t j = i + 1;
@@ -124,7 +124,7 @@ platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_vie
           break;
         }
         if (j + 2 < n && at(j + 1) == U'-' && at(j + 2) != U']') {
-          if (at(j + 2) < member) return platform::Err{error_at(offsets[j], "reversed range in a character set")};
+          if (at(j + 2) < member) return quorvane::platform::Err{error_at(offsets[j], "reversed range in a character set")};
           ranges.push_back({member, at(j + 2)});
           j += 3;
         } else {
@@ -132,7 +132,7 @@ platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::string_vie
           ++j;
         }
       }
-      if (!closed) return platform::Err{error_at(offsets[i], "unclosed character set")};
+      if (!closed) return quorvane::platform::Err{error_at(offsets[i], "unclosed character set")};
       tokens.push_back({complement ? Kind::ComplementSet : Kind::Set, 0, first,
                         static_cast<std::uint32_t>(ranges.size()) - first});
       i = j;

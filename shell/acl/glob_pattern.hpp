@@ -30,7 +30,7 @@ struct PatternError {
 
 class GlobPattern {
  public:
-  static platform::Result<GlobPattern, PatternError> compile(std::string_view source);
+  static quorvane::platform::Result<GlobPattern, PatternError> compile(std::string_view source);
   bool matches(std::string_view text) const;
   const std::string& source() const noexcept { return source_; }
   // The compiled form follows from the source, so the source decides.

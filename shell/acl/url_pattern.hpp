@@ -15,7 +15,7 @@ namespace trellis {
 
 class UrlPattern {
  public:
-  static platform::Result<UrlPattern, PatternError> compile(std::string_view source);
+  static quorvane::platform::Result<UrlPattern, PatternError> compile(std::string_view source);
   bool matches(const Url& url) const;
 
  private:

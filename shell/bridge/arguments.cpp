@@ -8,12 +8,12 @@ nlohmann::json invalid_argument(std::string_view command, std::string_view key, 
   return nlohmann::json(std::move(text));
 }
 
-platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command, std::string_view key,
+quorvane::platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command, std::string_view key,
                                                                        const InvokeMessage& message) {
   const nlohmann::json& args = message.arguments;
-  if (!args.is_object()) return platform::Err{invalid_argument(command, key, "arguments are not an object")};
+  if (!args.is_object()) return quorvane::platform::Err{invalid_argument(command, key, "arguments are not an object")};
   auto at = args.find(key);
-  if (at == args.end()) return platform::Err{invalid_argument(command, key, "missing")};
+  if (at == args.end()) return quorvane::platform::Err{invalid_argument(command, key, "missing")};
   return &*at;
 }
 

@@ -20,7 +20,7 @@ namespace trellis {
 nlohmann::json invalid_argument(std::string_view command, std::string_view key, std::string_view reason);
 
 // The value under `key` in the page's JSON arguments.
-platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command, std::string_view key,
+quorvane::platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command, std::string_view key,
                                                                        const InvokeMessage& message);
 
 // "expected an integer from <min> to <max>"
@@ -29,14 +29,14 @@ std::string integer_range_text(std::intmax_t min, std::uintmax_t max);
 template <class T>
 struct CommandArg {
   // A value of the page's JSON arguments.
-  static platform::Result<T, nlohmann::json> from_command(std::string_view command, std::string_view key,
+  static quorvane::platform::Result<T, nlohmann::json> from_command(std::string_view command, std::string_view key,
                                                           const InvokeMessage& message) {
     auto value = argument_value(command, key, message);
-    if (!value) return platform::Err{std::move(value).error()};
+    if (!value) return quorvane::platform::Err{std::move(value).error()};
     try {
       return value.value()->template get<T>();
     } catch (const nlohmann::json::exception& e) {
-      return platform::Err{invalid_argument(command, key, e.what())};
+      return quorvane::platform::Err{invalid_argument(command, key, e.what())};
     }
   }
 };
@@ -47,10 +47,10 @@ struct CommandArg {
 template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct CommandArg<T> {
-  static platform::Result<T, nlohmann::json> from_command(std::string_view command, std::string_view key,
+  static quorvane::platform::Result<T, nlohmann::json> from_command(std::string_view command, std::string_view key,
                                                           const InvokeMessage& message) {
     auto value = argument_value(command, key, message);
-    if (!value) return platform::Err{std::move(value).error()};
+    if (!value) return quorvane::platform::Err{std::move(value).error()};
     const nlohmann::json& number = *value.value();
     if (number.is_number_unsigned()) {
       const auto n = number.template get<std::uint64_t>();
@@ -59,7 +59,7 @@ struct CommandArg<T> {
       const auto n = number.template get<std::int64_t>();
       if (std::in_range<T>(n)) return static_cast<T>(n);
     }
-    return platform::Err{invalid_argument(command, key,
+    return quorvane::platform::Err{invalid_argument(command, key,
                                           integer_range_text(static_cast<std::intmax_t>(std::numeric_limits<T>::min()),
                                                              static_cast<std::uintmax_t>(std::numeric_limits<T>::max())))};
   }
@@ -69,18 +69,18 @@ struct CommandArg<T> {
 // makes it; whatever the page sent under the same key never reaches it.
 template <>
 struct CommandArg<ApplicationHandle> {
-  static platform::Result<ApplicationHandle, nlohmann::json> from_command(std::string_view command,
+  static quorvane::platform::Result<ApplicationHandle, nlohmann::json> from_command(std::string_view command,
                                                                          std::string_view key,
                                                                          const InvokeMessage& message) {
     if (message.webview.app == nullptr) {
-      return platform::Err{invalid_argument(command, key, "the call has no application")};
+      return quorvane::platform::Err{invalid_argument(command, key, "the call has no application")};
     }
     return ApplicationHandle(*message.webview.app);
   }
 };
 
 template <class T>
-platform::Result<T, nlohmann::json> extract_argument(std::string_view command, std::string_view key,
+quorvane::platform::Result<T, nlohmann::json> extract_argument(std::string_view command, std::string_view key,
                                                      const InvokeMessage& message) {
   return CommandArg<T>::from_command(command, key, message);
 }

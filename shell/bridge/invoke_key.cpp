@@ -6,9 +6,9 @@
 
 namespace trellis {
 
-platform::Result<InvokeKey, platform::SystemError> InvokeKey::generate() {
+quorvane::platform::Result<InvokeKey, quorvane::platform::SystemError> InvokeKey::generate() {
   std::array<std::uint8_t, 16> bits{};
-  if (auto filled = platform::fill_random(bits); !filled) return platform::Err{filled.error()};
+  if (auto filled = quorvane::platform::fill_random(bits); !filled) return quorvane::platform::Err{filled.error()};
   static constexpr char kHex[] = "0123456789abcdef";
   InvokeKey key;
   for (std::size_t i = 0; i < bits.size(); ++i) {

@@ -11,7 +11,7 @@ namespace trellis {
 
 class InvokeKey {
  public:
-  static platform::Result<InvokeKey, platform::SystemError> generate();
+  static quorvane::platform::Result<InvokeKey, quorvane::platform::SystemError> generate();
   // Fixed text, for tests.
   static InvokeKey from_text(std::string_view hex32) noexcept;
 

@@ -4,9 +4,9 @@
 
 namespace trellis {
 
-platform::Result<std::filesystem::path, PathError> PathResolver::app_data_dir() const {
-  std::optional<std::filesystem::path> roaming = platform::roaming_app_data_folder();
-  if (!roaming) return platform::Err{PathError{std::string(kUnknownPath)}};
+quorvane::platform::Result<std::filesystem::path, PathError> PathResolver::app_data_dir() const {
+  std::optional<std::filesystem::path> roaming = quorvane::platform::roaming_app_data_folder();
+  if (!roaming) return quorvane::platform::Err{PathError{std::string(kUnknownPath)}};
   return *roaming / config_->identifier;
 }
 

@@ -21,7 +21,7 @@ class PathResolver {
 
   // The per-user roaming application-data folder joined with the configured
   // identifier; "unknown path" when the system names no such folder.
-  platform::Result<std::filesystem::path, PathError> app_data_dir() const;
+  quorvane::platform::Result<std::filesystem::path, PathError> app_data_dir() const;
 
  private:
   const ShellConfig* config_;

@@ -48,13 +48,13 @@ class ChannelModule final : public Module {
   }
 };
 
-platform::Status<ShellError> state_taken(std::string_view what) {
-  return platform::Err{ShellError{"StateRegistration", std::string(what) + " is already managed"}};
+quorvane::platform::Status<ShellError> state_taken(std::string_view what) {
+  return quorvane::platform::Err{ShellError{"StateRegistration", std::string(what) + " is already managed"}};
 }
 
 }  // namespace
 
-platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& app) {
+quorvane::platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& app) {
   for (std::string_view name : kBuiltinModuleNames) {
     if (auto added = modules.register_module(std::make_unique<CoreModule>(name)); !added) return added;
   }

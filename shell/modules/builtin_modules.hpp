@@ -23,6 +23,6 @@ inline constexpr std::string_view kBuiltinModuleNames[] = {"path",      "event",
 // Registers the built-in modules in order, then the environment state, the
 // scope state and the channel queue, then the channel module; then
 // initialises every module. The first failure comes back as the error.
-platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& app);
+quorvane::platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& app);
 
 }  // namespace trellis

@@ -21,7 +21,7 @@ class Module {
 
   virtual std::string_view name() const noexcept = 0;
   // Once, after every module is registered.
-  virtual platform::Status<ShellError> initialize(BridgeHost&) { return platform::Unit{}; }
+  virtual quorvane::platform::Status<ShellError> initialize(BridgeHost&) { return quorvane::platform::Unit{}; }
   // Takes `invocation` (moving it out, replying once) when the module
   // implements `command`, the part of the name after the bar.
   virtual bool handle(std::string_view command, CommandInvocation& invocation) = 0;

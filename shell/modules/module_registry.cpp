@@ -4,22 +4,22 @@
 
 namespace trellis {
 
-platform::Status<ShellError> ModuleRegistry::register_module(std::unique_ptr<Module> module) {
+quorvane::platform::Status<ShellError> ModuleRegistry::register_module(std::unique_ptr<Module> module) {
   if (find(module->name()) != nullptr) {
-    return platform::Err{ShellError{"PluginRegistration", "plugin " + std::string(module->name()) + " is already registered"}};
+    return quorvane::platform::Err{ShellError{"PluginRegistration", "plugin " + std::string(module->name()) + " is already registered"}};
   }
   modules_.push_back(std::move(module));
-  return platform::Unit{};
+  return quorvane::platform::Unit{};
 }
 
-platform::Status<ShellError> ModuleRegistry::initialize_all(BridgeHost& app) {
+quorvane::platform::Status<ShellError> ModuleRegistry::initialize_all(BridgeHost& app) {
   for (const auto& module : modules_) {
     if (auto done = module->initialize(app); !done) {
       ShellError error = std::move(done).error();
-      return platform::Err{ShellError{"PluginInitialization", std::string(module->name()) + ": " + error.detail}};
+      return quorvane::platform::Err{ShellError{"PluginInitialization", std::string(module->name()) + ": " + error.detail}};
     }
   }
-  return platform::Unit{};
+  return quorvane::platform::Unit{};
 }
 
 Module* ModuleRegistry::find(std::string_view name) const noexcept {

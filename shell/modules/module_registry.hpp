@@ -13,9 +13,9 @@ namespace trellis {
 class ModuleRegistry {
  public:
   // Refused when a module of that name is registered already.
-  platform::Status<ShellError> register_module(std::unique_ptr<Module> module);
+  quorvane::platform::Status<ShellError> register_module(std::unique_ptr<Module> module);
   // Initialises every module in registration order; the first error stops.
-  platform::Status<ShellError> initialize_all(BridgeHost& app);
+  quorvane::platform::Status<ShellError> initialize_all(BridgeHost& app);
 
   Module* find(std::string_view name) const noexcept;
   std::vector<std::string_view> names() const;

@@ -15,11 +15,11 @@ class RuntimeHost;
 // Before the event loop exists: what the web view engine must find in the
 // process's environment when it starts (on Windows, the fixed runtime's
 // folder); failing to set it is an error.
-platform::Status<ShellError> prepare_engine(const ShellConfig& config);
+quorvane::platform::Status<ShellError> prepare_engine(const ShellConfig& config);
 
 // Creates the event loop on the calling thread; refused on any thread but
 // the process's first.
-platform::Status<ShellError> create_event_loop();
+quorvane::platform::Status<ShellError> create_event_loop();
 
 // Runs the loop. When it starts it calls `app.start()`; an error there is
 // fatal ("Failed to setup app: "). The process ends with 0 once the last
@@ -30,7 +30,7 @@ platform::Status<ShellError> create_event_loop();
 void quit_event_loop() noexcept;
 
 // A window with its web view, loading the window's "url".
-platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& settings);
+quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& settings);
 
 // The origin of the embedded assets as this backend's web view sees it:
 // "<scheme>://localhost" on WebKitGTK, "http://<host>.localhost" on WebView2.

@@ -29,7 +29,7 @@ class RuntimeHost {
   virtual void call(IncomingCall call, ReplyFunction reply) = 0;
 
   // Run by the loop once it has started; an error there is fatal.
-  virtual platform::Status<ShellError> start() = 0;
+  virtual quorvane::platform::Status<ShellError> start() = 0;
 
  protected:
   RuntimeHost() = default;

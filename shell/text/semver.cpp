@@ -23,13 +23,13 @@ constexpr bool is_identifier_char(char c) noexcept {
   return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
 }
 
-platform::Err<VersionError> fail(VersionErrorKind kind, std::size_t at) { return platform::Err{VersionError{kind, at}}; }
+quorvane::platform::Err<VersionError> fail(VersionErrorKind kind, std::size_t at) { return quorvane::platform::Err{VersionError{kind, at}}; }
 
 class Parser {
  public:
   explicit Parser(std::string_view text) noexcept : text_(text) {}
 
-  platform::Result<Version, VersionError> parse() {
+  quorvane::platform::Result<Version, VersionError> parse() {
     if (text_.empty()) return fail(VersionErrorKind::Empty, 0);
     Version v;
     if (auto e = number(v.major)) return *e;
@@ -52,7 +52,7 @@ class Parser {
   }
 
  private:
-  using Fault = std::optional<platform::Err<VersionError>>;
+  using Fault = std::optional<quorvane::platform::Err<VersionError>>;
 
   Fault expect(char c) {
     if (at_ == text_.size()) return fail(VersionErrorKind::UnexpectedEnd, at_);
@@ -110,6 +110,6 @@ std::string VersionError::debug() const {
   return "VersionError { kind: " + std::string(kind_name(kind)) + ", at: " + std::to_string(at) + " }";
 }
 
-platform::Result<Version, VersionError> parse_version(std::string_view text) { return Parser(text).parse(); }
+quorvane::platform::Result<Version, VersionError> parse_version(std::string_view text) { return Parser(text).parse(); }
 
 }  // namespace trellis

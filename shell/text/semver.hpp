@@ -38,6 +38,6 @@ struct VersionError {
   friend bool operator==(const VersionError&, const VersionError&) = default;
 };
 
-platform::Result<Version, VersionError> parse_version(std::string_view text);
+quorvane::platform::Result<Version, VersionError> parse_version(std::string_view text);
 
 }  // namespace trellis

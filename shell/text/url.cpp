@@ -35,27 +35,27 @@ struct ParsedUri {
 };
 
 // Parses `text`, which must have a scheme.
-platform::Status<UrlError> parse_into(ParsedUri& parsed, const std::string& text) {
+quorvane::platform::Status<UrlError> parse_into(ParsedUri& parsed, const std::string& text) {
   const char* error_at = nullptr;
   if (uriParseSingleUriExA(&parsed.uri, text.data(), text.data() + text.size(), &error_at) != URI_SUCCESS) {
     auto at = error_at != nullptr ? static_cast<std::size_t>(error_at - text.data()) : 0;
-    return platform::Err{UrlError{"InvalidSyntax { position: " + std::to_string(at) + " }"}};
+    return quorvane::platform::Err{UrlError{"InvalidSyntax { position: " + std::to_string(at) + " }"}};
   }
   parsed.live = true;
-  if (!present(parsed.uri.scheme)) return platform::Err{UrlError{"RelativeUrlWithoutBase"}};
-  return platform::Unit{};
+  if (!present(parsed.uri.scheme)) return quorvane::platform::Err{UrlError{"RelativeUrlWithoutBase"}};
+  return quorvane::platform::Unit{};
 }
 
 // The port as written, none when there is no port text or it is empty; a
 // port equal to the scheme's default counts as none.
-platform::Result<std::optional<std::uint16_t>, UrlError> port_of(const UriUriA& uri, std::string_view scheme) {
+quorvane::platform::Result<std::optional<std::uint16_t>, UrlError> port_of(const UriUriA& uri, std::string_view scheme) {
   const std::string digits = text_of(uri.portText);
   if (digits.empty()) return std::optional<std::uint16_t>{};
   unsigned long value = 0;
   for (char c : digits) {
-    if (c < '0' || c > '9') return platform::Err{UrlError{"InvalidPort"}};
+    if (c < '0' || c > '9') return quorvane::platform::Err{UrlError{"InvalidPort"}};
     value = value * 10 + static_cast<unsigned long>(c - '0');
-    if (value > 65535) return platform::Err{UrlError{"InvalidPort"}};
+    if (value > 65535) return quorvane::platform::Err{UrlError{"InvalidPort"}};
   }
   const auto port = static_cast<std::uint16_t>(value);
   if (default_port(scheme) == port) return std::optional<std::uint16_t>{};
@@ -64,21 +64,21 @@ platform::Result<std::optional<std::uint16_t>, UrlError> port_of(const UriUriA& 
 
 }  // namespace
 
-platform::Result<UrlOrigin, UrlError> Url::parse_origin(std::string_view address) {
+quorvane::platform::Result<UrlOrigin, UrlError> Url::parse_origin(std::string_view address) {
   // The authority runs from the "//" after the scheme's colon to the first
   // "/", "?" or "#" after it.
   const std::size_t colon = address.find(':');
   if (colon == std::string_view::npos || address.substr(colon + 1, 2) != "//") {
-    return platform::Err{UrlError{"NoAuthority"}};
+    return quorvane::platform::Err{UrlError{"NoAuthority"}};
   }
   const std::string owned(address.substr(0, address.find_first_of("/?#", colon + 3)));
   ParsedUri parsed;
-  if (auto ok = parse_into(parsed, owned); !ok) return platform::Err{std::move(ok).error()};
+  if (auto ok = parse_into(parsed, owned); !ok) return quorvane::platform::Err{std::move(ok).error()};
 
   UrlOrigin origin;
   origin.scheme = lower(text_of(parsed.uri.scheme));
   origin.host = lower(text_of(parsed.uri.hostText));
-  if (origin.host.empty()) return platform::Err{UrlError{"EmptyHost"}};
+  if (origin.host.empty()) return quorvane::platform::Err{UrlError{"EmptyHost"}};
   // An IP literal (v6 or a future form) keeps the brackets it was written in.
   const std::string_view authority = std::string_view(owned).substr(colon + 3);
   const std::size_t at = authority.rfind('@');
@@ -86,20 +86,20 @@ platform::Result<UrlOrigin, UrlError> Url::parse_origin(std::string_view address
     origin.host = "[" + origin.host + "]";
   }
   if (present(parsed.uri.portText) && parsed.uri.portText.first == parsed.uri.portText.afterLast) {
-    return platform::Err{UrlError{"InvalidPort"}};
+    return quorvane::platform::Err{UrlError{"InvalidPort"}};
   }
   auto port = port_of(parsed.uri, origin.scheme);
-  if (!port) return platform::Err{std::move(port).error()};
+  if (!port) return quorvane::platform::Err{std::move(port).error()};
   origin.port = port.value();
   origin.has_userinfo = present(parsed.uri.userInfo);
   return origin;
 }
 
-platform::Result<Url, UrlError> Url::parse(std::string_view text) {
+quorvane::platform::Result<Url, UrlError> Url::parse(std::string_view text) {
   std::string owned(text);
   ParsedUri parsed;
-  if (auto ok = parse_into(parsed, owned); !ok) return platform::Err{std::move(ok).error()};
-  if (uriNormalizeSyntaxA(&parsed.uri) != URI_SUCCESS) return platform::Err{UrlError{"InvalidSyntax"}};
+  if (auto ok = parse_into(parsed, owned); !ok) return quorvane::platform::Err{std::move(ok).error()};
+  if (uriNormalizeSyntaxA(&parsed.uri) != URI_SUCCESS) return quorvane::platform::Err{UrlError{"InvalidSyntax"}};
 
   Url url;
   url.scheme_ = lower(text_of(parsed.uri.scheme));
@@ -107,10 +107,10 @@ platform::Result<Url, UrlError> Url::parse(std::string_view text) {
   const bool has_authority = present(parsed.uri.hostText);
   url.host_ = lower(text_of(parsed.uri.hostText));
   if (parsed.uri.hostData.ip6 != nullptr) url.host_ = "[" + url.host_ + "]";
-  if (special && url.host_.empty()) return platform::Err{UrlError{"EmptyHost"}};
+  if (special && url.host_.empty()) return quorvane::platform::Err{UrlError{"EmptyHost"}};
 
   auto port = port_of(parsed.uri, url.scheme_);
-  if (!port) return platform::Err{std::move(port).error()};
+  if (!port) return quorvane::platform::Err{std::move(port).error()};
   url.port_ = port.value();
 
   std::string path;

@@ -29,14 +29,14 @@ class Url {
  public:
   // Parses an absolute URL. Scheme and host come back in lower case; an
   // http(s) URL with no path gets "/".
-  static platform::Result<Url, UrlError> parse(std::string_view text);
+  static quorvane::platform::Result<Url, UrlError> parse(std::string_view text);
   // Reads only the origin part of an address, "<scheme>://<authority>":
   // whatever follows the authority (path, query, fragment) is not looked at,
   // so it may hold what parse() refuses, such as escapes that do not decode.
   // Nothing is decoded or normalised but the case of scheme and host. Fails
   // without an authority, with an empty host, or with a port that is empty
   // or not a number up to 65535.
-  static platform::Result<UrlOrigin, UrlError> parse_origin(std::string_view address);
+  static quorvane::platform::Result<UrlOrigin, UrlError> parse_origin(std::string_view address);
 
   const std::string& href() const noexcept { return href_; }
   const std::string& scheme() const noexcept { return scheme_; }

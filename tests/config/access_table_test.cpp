@@ -83,7 +83,7 @@ TEST(AccessTableTest, KeysAreExactlyTheGrantedCommands) {
 TEST(AccessTableTest, EveryKeyHasOneLocalGrantToMainWithItsOwnPattern) {
   const CommandAccessTable table = built_table();
   AccessEntry expected;
-  expected.window_patterns.push_back(platform::unwrap(GlobPattern::compile("main")));
+  expected.window_patterns.push_back(quorvane::platform::unwrap(GlobPattern::compile("main")));
 
   std::set<const GlobPattern*> patterns;
   for (const auto& [key, entries] : table.allowed) {
@@ -123,7 +123,7 @@ class BuiltInAccess : public ::testing::TestWithParam<LookupCase> {
 TEST_P(BuiltInAccess, ResolvesOnlyGrantedKeysForMainAndLocalPages) {
   const LookupCase& c = GetParam();
   const CallOrigin origin =
-      c.local ? CallOrigin::local() : CallOrigin{platform::unwrap(Url::parse("https://app.quorvane.io/"))};
+      c.local ? CallOrigin::local() : CallOrigin{quorvane::platform::unwrap(Url::parse("https://app.quorvane.io/"))};
   const auto result = authority().resolve_access(c.key, c.window, c.webview, origin);
   ASSERT_EQ(result.has_value(), c.granted);
   if (result) {

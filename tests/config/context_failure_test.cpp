@@ -23,7 +23,7 @@ TEST(ContextFailure, BadOriginRaisesUnwrapPanicAndLeaksNothing) {
     try {
       (void)quorvane::detail::build_app_context_from(quorvane::assemble_asset_table(), bad);
       ADD_FAILURE() << bad << " parsed";
-    } catch (const platform::Panic& panic) {
+    } catch (const quorvane::platform::Panic& panic) {
       EXPECT_TRUE(panic.message().starts_with("called `Result::unwrap()` on an `Err` value: ")) << panic.message();
       EXPECT_GT(panic.where().line(), 0u);
     }
@@ -33,7 +33,7 @@ TEST(ContextFailure, BadOriginRaisesUnwrapPanicAndLeaksNothing) {
 
 TEST(ContextFailure, ThreadReportsNamingItselfAndJoinYieldsNothing) {
   testing::internal::CaptureStderr();
-  auto spawned = platform::spawn_named(std::string(trellis::kContextThreadName), 8 * 1024 * 1024, [] {
+  auto spawned = quorvane::platform::spawn_named(std::string(trellis::kContextThreadName), 8 * 1024 * 1024, [] {
     return quorvane::detail::build_app_context_from(quorvane::assemble_asset_table(), "no origin");
   });
   ASSERT_TRUE(spawned.ok());
@@ -48,7 +48,7 @@ TEST(ContextFailure, ThreadReportsNamingItselfAndJoinYieldsNothing) {
 }
 
 TEST(ContextFailure, GoodContextMovesWholeThroughTheJoin) {
-  auto spawned = platform::spawn_named(std::string(trellis::kContextThreadName), 8 * 1024 * 1024,
+  auto spawned = quorvane::platform::spawn_named(std::string(trellis::kContextThreadName), 8 * 1024 * 1024,
                                        [assets = quorvane::assemble_asset_table()]() mutable {
                                          return quorvane::context_thread_entry(std::move(assets));
                                        });

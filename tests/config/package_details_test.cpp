@@ -55,7 +55,7 @@ TEST(PackageDetails, AVersionThatDoesNotParseRaisesTheParsersError) {
   try {
     (void)build_package_details("1.0");
     FAIL() << "no failure";
-  } catch (const platform::Panic& p) {
+  } catch (const quorvane::platform::Panic& p) {
     EXPECT_EQ(p.message(),
               "called `Result::unwrap()` on an `Err` value: VersionError { kind: UnexpectedEnd, at: 3 }");
   }

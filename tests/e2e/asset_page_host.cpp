@@ -180,7 +180,7 @@ int main() {
   // A path goes in as a path inside the assets, so that it reaches the engine
   // as written, also with escapes no URL parser takes ("/%zz").
   window.url = path[0] == '/' ? trellis::WindowAddress::app(path)
-                              : trellis::WindowAddress::custom(platform::unwrap(trellis::Url::parse(path)));
+                              : trellis::WindowAddress::custom(quorvane::platform::unwrap(trellis::Url::parse(path)));
   window.title = "Quorvane asset page";
   window.width = kWidth;
   window.height = kHeight;
@@ -188,9 +188,9 @@ int main() {
   window.min_height.reset();
 
   trellis::Builder builder;
-  builder.setup([](trellis::App&) -> platform::Status<trellis::ShellError> {
+  builder.setup([](trellis::App&) -> quorvane::platform::Status<trellis::ShellError> {
     g_timeout_add(100, tick, &probe);
-    return platform::Unit{};
+    return quorvane::platform::Unit{};
   });
   trellis::ShellError error = std::move(builder).run(std::move(context));
   std::fprintf(stderr, "asset_page_host: %s\n", error.debug().c_str());

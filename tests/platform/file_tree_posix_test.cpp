@@ -14,14 +14,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::remove_tree;
-using platform::SystemError;
-using platform_test::TempFolder;
-using platform_test::write_file;
+using quorvane::platform::remove_tree;
+using quorvane::platform::SystemError;
+using quorvane::platform_test::TempFolder;
+using quorvane::platform_test::write_file;
 
 std::string error_text(int code) { return SystemError{code}.display(); }
 
-std::string outcome(const platform::Status<SystemError>& status) { return status ? "ok" : status.error().display(); }
+std::string outcome(const quorvane::platform::Status<SystemError>& status) { return status ? "ok" : status.error().display(); }
 
 // The layout the reset command works in: only "Permissions" is to go.
 struct PermissionTree {
@@ -62,8 +62,8 @@ TEST(RemoveTree, LinksInsideTheTreeAreRemovedNotFollowed) {
 
   EXPECT_EQ(outcome(remove_tree(tree.permissions)), "ok");
   EXPECT_FALSE(fs::exists(fs::symlink_status(tree.permissions)));
-  EXPECT_EQ(platform_test::read_file(outside / "kept.txt"), "kept");
-  EXPECT_EQ(platform_test::read_file(outside / "inner" / "kept.txt"), "kept");
+  EXPECT_EQ(quorvane::platform_test::read_file(outside / "kept.txt"), "kept");
+  EXPECT_EQ(quorvane::platform_test::read_file(outside / "inner" / "kept.txt"), "kept");
 }
 
 // Whatever is at the path, unless it is a folder or a link to one, stays as
@@ -111,7 +111,7 @@ TEST(RemoveTree, ALinkToAFolderAtThePathGoesItsTargetStays) {
 
   EXPECT_EQ(outcome(remove_tree(at)), "ok");
   EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
-  EXPECT_EQ(platform_test::read_file(target / "inner" / "kept.txt"), "kept");
+  EXPECT_EQ(quorvane::platform_test::read_file(target / "inner" / "kept.txt"), "kept");
 }
 
 TEST(RemoveTree, FolderThatDeniesAccessStopsTheRemoval) {
@@ -127,7 +127,7 @@ TEST(RemoveTree, FolderThatDeniesAccessStopsTheRemoval) {
     SCOPED_TRACE(c.what);
     TempFolder temp;
     fs::path tree = temp.path() / "Permissions";
-    std::string text = platform_test::run_unprivileged(temp.path(), [&] {
+    std::string text = quorvane::platform_test::run_unprivileged(temp.path(), [&] {
       fs::create_directories(tree / "locked");
       write_file(tree / "locked" / "inside.txt", "x");
       fs::permissions(tree / "locked", c.rights);
@@ -182,17 +182,17 @@ TEST(PathExists, FollowsLinksAndCountsEveryFailureAsAbsent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(platform::path_exists(base / c.name), c.exists);
+    EXPECT_EQ(quorvane::platform::path_exists(base / c.name), c.exists);
   }
 }
 
 TEST(PathExists, EntryBelowAFolderThatCannotBeSearchedIsAbsent) {
   TempFolder temp;
   fs::path parent = temp.path() / "Default";
-  std::string text = platform_test::run_unprivileged(temp.path(), [&] {
+  std::string text = quorvane::platform_test::run_unprivileged(temp.path(), [&] {
     fs::create_directories(parent / "Permissions");
     fs::permissions(parent, fs::perms::none);
-    return std::string(platform::path_exists(parent / "Permissions") ? "present" : "absent");
+    return std::string(quorvane::platform::path_exists(parent / "Permissions") ? "present" : "absent");
   });
   EXPECT_EQ(text, "absent");
 }

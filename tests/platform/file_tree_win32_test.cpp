@@ -11,12 +11,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::remove_tree;
-using platform_test::os_error_text;
-using platform_test::TempFolder;
-using platform_test::write_file;
+using quorvane::platform::remove_tree;
+using quorvane::platform_test::os_error_text;
+using quorvane::platform_test::TempFolder;
+using quorvane::platform_test::write_file;
 
-std::string outcome(const platform::Status<platform::SystemError>& status) {
+std::string outcome(const quorvane::platform::Status<quorvane::platform::SystemError>& status) {
   return status ? "ok" : status.error().display();
 }
 
@@ -40,7 +40,7 @@ std::vector<std::wstring> listing(const fs::path& folder) {
 void expect_stopped_at(const fs::path& folder, const std::vector<std::wstring>& order, const std::wstring& failing) {
   bool before = true;
   for (const auto& name : order) {
-    SCOPED_TRACE(platform_test::utf8(name));
+    SCOPED_TRACE(quorvane::platform_test::utf8(name));
     if (name == failing) before = false;
     EXPECT_EQ(fs::exists(folder / name), !before);
   }
@@ -229,7 +229,7 @@ TEST(RemoveTree, FileInUseStopsTheRemovalAfterFiftyAttempts) {
   HANDLE held = CreateFileW((tree / L"held").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  platform::Status<platform::SystemError> result = platform::Unit{};
+  quorvane::platform::Status<quorvane::platform::SystemError> result = quorvane::platform::Unit{};
   int attempts = 0;
   {
     OpenCounter opens(L"\\held");
@@ -293,8 +293,8 @@ TEST(PathExists, AnswersForFilesFoldersAndMissingEntries) {
       {L"fil?", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(platform_test::utf8(c.name));
-    EXPECT_EQ(platform::path_exists(temp.path() / c.name), c.exists);
+    SCOPED_TRACE(quorvane::platform_test::utf8(c.name));
+    EXPECT_EQ(quorvane::platform::path_exists(temp.path() / c.name), c.exists);
   }
   CloseHandle(locked);
 }

@@ -23,9 +23,9 @@ TEST(UserFolders, ComeFromTheirOwnVariableOrTheHomeFolder) {
     const char* below_home;
   };
   const std::vector<Folder> folders = {
-      {"roaming", platform::roaming_app_data_folder, "XDG_CONFIG_HOME", "/.config"},
-      {"local", platform::local_app_data_folder, "XDG_DATA_HOME", "/.local/share"},
-      {"cache", platform::cache_folder, "XDG_CACHE_HOME", "/.cache"},
+      {"roaming", quorvane::platform::roaming_app_data_folder, "XDG_CONFIG_HOME", "/.config"},
+      {"local", quorvane::platform::local_app_data_folder, "XDG_DATA_HOME", "/.local/share"},
+      {"cache", quorvane::platform::cache_folder, "XDG_CACHE_HOME", "/.cache"},
   };
   struct Case {
     const char* own;  // the folder's own variable; nullptr: unset

@@ -28,8 +28,8 @@ TEST(UserFolders, AreTheSystemsRoamingAndLocalFolders) {
     const wchar_t* other_variable;
   };
   const std::vector<Case> cases = {
-      {"roaming", platform::roaming_app_data_folder, L"APPDATA", L"LOCALAPPDATA"},
-      {"local", platform::local_app_data_folder, L"LOCALAPPDATA", L"APPDATA"},
+      {"roaming", quorvane::platform::roaming_app_data_folder, L"APPDATA", L"LOCALAPPDATA"},
+      {"local", quorvane::platform::local_app_data_folder, L"LOCALAPPDATA", L"APPDATA"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

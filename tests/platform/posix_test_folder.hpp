@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-namespace platform_test {
+namespace quorvane::platform_test {
 
 namespace fs = std::filesystem;
 
@@ -101,4 +101,4 @@ inline std::string run_unprivileged(const fs::path& base, const std::function<st
   return text;
 }
 
-}  // namespace platform_test
+}  // namespace quorvane::platform_test

@@ -20,16 +20,16 @@ namespace {
 using quorvane::testing::ScopedVariable;
 
 namespace fs = std::filesystem;
-using platform::ProcessSpec;
-using platform::start_detached;
-using platform_test::TempFolder;
+using quorvane::platform::ProcessSpec;
+using quorvane::platform::start_detached;
+using quorvane::platform_test::TempFolder;
 
 fs::path own_folder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 // A program that writes `tag` and then each of its arguments, each ended by
 // a zero byte, to the file named by QUORVANE_RECORD_TO.
 void write_recorder(const fs::path& at, const std::string& tag) {
-  platform_test::write_file(at,
+  quorvane::platform_test::write_file(at,
                             "#!/bin/sh\n"
                             "printf '%s\\0' '" + tag + "' \"$@\" > \"$QUORVANE_RECORD_TO.part\"\n"
                             "/bin/mv \"$QUORVANE_RECORD_TO.part\" \"$QUORVANE_RECORD_TO\"\n");
@@ -41,7 +41,7 @@ void write_recorder(const fs::path& at, const std::string& tag) {
 std::optional<std::vector<std::string>> wait_for_record(const fs::path& file) {
   for (int i = 0; i < 1000 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!fs::exists(file)) return std::nullopt;
-  std::string raw = platform_test::read_file(file);
+  std::string raw = quorvane::platform_test::read_file(file);
   std::vector<std::string> words;
   for (std::size_t at = 0; at < raw.size();) {
     auto end = raw.find('\0', at);

@@ -15,9 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ProcessSpec;
-using platform::win32::ProgramSearch;
-using platform_test::TempFolder;
+using quorvane::platform::ProcessSpec;
+using quorvane::platform::win32::ProgramSearch;
+using quorvane::platform_test::TempFolder;
 
 // The program's own: what "open_mic_settings" starts.
 const ProcessSpec& kMicrophoneSettings = quorvane::mic_settings_process();
@@ -37,17 +37,17 @@ TEST(CommandLine, QuotesTheProgramAndOnlyArgumentsThatNeedIt) {
        LR"("cmd" "say \"hi\"" a\\\"b C:\dir\ "C:\my dir\\")"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(platform_test::utf8(c.expected));
-    auto line = platform::win32::build_command_line(c.program, c.args);
+    SCOPED_TRACE(quorvane::platform_test::utf8(c.expected));
+    auto line = quorvane::platform::win32::build_command_line(c.program, c.args);
     ASSERT_TRUE(line);
     EXPECT_EQ(line.value(), c.expected);
   }
 }
 
 TEST(CommandLine, RefusesWhatCannotBeWrittenFaithfully) {
-  EXPECT_FALSE(platform::win32::build_command_line(L"c\"md", {}));
-  EXPECT_FALSE(platform::win32::build_command_line(std::wstring(L"cmd\0x", 5), {}));
-  EXPECT_FALSE(platform::win32::build_command_line(L"cmd", {std::wstring(L"a\0b", 3)}));
+  EXPECT_FALSE(quorvane::platform::win32::build_command_line(L"c\"md", {}));
+  EXPECT_FALSE(quorvane::platform::win32::build_command_line(std::wstring(L"cmd\0x", 5), {}));
+  EXPECT_FALSE(quorvane::platform::win32::build_command_line(L"cmd", {std::wstring(L"a\0b", 3)}));
 }
 
 TEST(PathVariable, SplitsOnSemicolonsOutsideQuotes) {
@@ -63,8 +63,8 @@ TEST(PathVariable, SplitsOnSemicolonsOutsideQuotes) {
       {LR"("";.)", {L"."}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(platform_test::utf8(c.value));
-    EXPECT_EQ(platform::win32::split_path_variable(c.value), c.folders);
+    SCOPED_TRACE(quorvane::platform_test::utf8(c.value));
+    EXPECT_EQ(quorvane::platform::win32::split_path_variable(c.value), c.folders);
   }
 }
 
@@ -91,10 +91,10 @@ TEST(ProgramSearch, FirstFolderHoldingTheProgramWins) {
       {{}, L"cmd", L""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(platform_test::utf8(c.program + L" in " + (c.winner.empty() ? L"none" : c.winner)));
+    SCOPED_TRACE(quorvane::platform_test::utf8(c.program + L" in " + (c.winner.empty() ? L"none" : c.winner)));
     for (const auto& name : names) fs::remove(temp.path() / name / L"cmd.exe");
-    for (const auto& name : c.holding) platform_test::write_file(temp.path() / name / L"cmd.exe", "");
-    auto found = platform::win32::find_program(c.program, search);
+    for (const auto& name : c.holding) quorvane::platform_test::write_file(temp.path() / name / L"cmd.exe", "");
+    auto found = quorvane::platform::win32::find_program(c.program, search);
     if (c.winner.empty()) {
       EXPECT_FALSE(found);
     } else {
@@ -106,7 +106,7 @@ TEST(ProgramSearch, FirstFolderHoldingTheProgramWins) {
 
 TEST(ProgramSearch, CurrentFolderIsNeverSearched) {
   TempFolder temp;
-  platform_test::write_file(temp.path() / L"cmd.exe", "");
+  quorvane::platform_test::write_file(temp.path() / L"cmd.exe", "");
   fs::create_directory(temp.path() / L"empty");
   wchar_t old_cwd[MAX_PATH + 1];
   GetCurrentDirectoryW(MAX_PATH + 1, old_cwd);
@@ -114,15 +114,15 @@ TEST(ProgramSearch, CurrentFolderIsNeverSearched) {
   std::wstring empty = (temp.path() / L"empty").wstring();
   ProgramSearch search{empty, empty, empty, {empty}};
 
-  EXPECT_FALSE(platform::win32::find_program(L"cmd", search));
-  auto started = platform::win32::start_detached(kMicrophoneSettings, search);
+  EXPECT_FALSE(quorvane::platform::win32::find_program(L"cmd", search));
+  auto started = quorvane::platform::win32::start_detached(kMicrophoneSettings, search);
   SetCurrentDirectoryW(old_cwd);
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().code, ERROR_FILE_NOT_FOUND);
 }
 
 TEST(StartDetached, FailsCleanlyWhenNoFolderHoldsTheProgram) {
-  auto started = platform::win32::start_detached(kMicrophoneSettings, ProgramSearch{});
+  auto started = quorvane::platform::win32::start_detached(kMicrophoneSettings, ProgramSearch{});
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().code, ERROR_FILE_NOT_FOUND);
 }
@@ -141,7 +141,7 @@ class StartRecordingCmd : public ::testing::Test {
   std::optional<std::pair<std::wstring, DWORD>> wait_for_record() {
     for (int i = 0; i < 2000 && !fs::exists(record_); ++i) Sleep(10);
     if (!fs::exists(record_)) return std::nullopt;
-    std::wstring text = platform_test::read_wide_file(record_);
+    std::wstring text = quorvane::platform_test::read_wide_file(record_);
     auto newline = text.find(L'\n');
     if (newline == std::wstring::npos) return std::nullopt;
     DWORD flags = static_cast<DWORD>(std::stoul(text.substr(newline + 1)));
@@ -155,13 +155,13 @@ class StartRecordingCmd : public ::testing::Test {
 };
 
 TEST_F(StartRecordingCmd, OwnFolderCmdGetsTheExactCommandLine) {
-  ASSERT_TRUE(platform::start_detached(kMicrophoneSettings));
+  ASSERT_TRUE(quorvane::platform::start_detached(kMicrophoneSettings));
   auto record = wait_for_record();
   ASSERT_TRUE(record) << "the cmd.exe beside the test program did not run";
   EXPECT_EQ(record->first, LR"("cmd" /c start ms-settings:privacy-microphone)");
 
   // A second start is a second process.
-  ASSERT_TRUE(platform::start_detached(kMicrophoneSettings));
+  ASSERT_TRUE(quorvane::platform::start_detached(kMicrophoneSettings));
   EXPECT_TRUE(wait_for_record());
 }
 
@@ -236,7 +236,7 @@ TEST_F(StartRecordingCmd, CopiedStandardHandlesCloseBeforeTheChildsHandles) {
   {
     CloseHandleRecorder recorder;
     recorded = recorder.active();
-    started = platform::start_detached(kMicrophoneSettings).ok();
+    started = quorvane::platform::start_detached(kMicrophoneSettings).ok();
     closed = g_closed;
   }
   for (int i = 0; i < 3; ++i) SetStdHandle(kinds[i], saved[i]);
@@ -258,11 +258,11 @@ TEST_F(StartRecordingCmd, StandardHandlesArePassedOnlyWhenThereAreAny) {
   HANDLE error_out = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                  nullptr);
   SetStdHandle(STD_ERROR_HANDLE, error_out);
-  auto with_one = platform::start_detached(kMicrophoneSettings);
+  auto with_one = quorvane::platform::start_detached(kMicrophoneSettings);
   auto record_one = wait_for_record();
 
   SetStdHandle(STD_ERROR_HANDLE, nullptr);
-  auto with_none = platform::start_detached(kMicrophoneSettings);
+  auto with_none = quorvane::platform::start_detached(kMicrophoneSettings);
   auto record_none = wait_for_record();
 
   for (int i = 0; i < 3; ++i) SetStdHandle(kinds[i], saved[i]);

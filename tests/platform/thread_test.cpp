@@ -24,7 +24,7 @@ constexpr const char* kName = "trellis-generated-context-create";
 
 TEST(NamedThread, RunsWithTheReservedStack) {
   // Far more than the 1 MiB the main thread may have, well inside 8 MiB.
-  auto spawned = platform::spawn_named(kName, kStack, [] {
+  auto spawned = quorvane::platform::spawn_named(kName, kStack, [] {
     burn_stack(5 * 1024 * 1024);
     pthread_attr_t attr;
     std::size_t size = 0;
@@ -41,23 +41,23 @@ TEST(NamedThread, RunsWithTheReservedStack) {
 }
 
 TEST(NamedThread, KernelNameIsCutFullNameIsKept) {
-  auto spawned = platform::spawn_named(kName, kStack, [] {
+  auto spawned = quorvane::platform::spawn_named(kName, kStack, [] {
     char kernel[32] = {};
     pthread_getname_np(pthread_self(), kernel, sizeof kernel);
-    return std::make_pair(std::string(kernel), std::string(platform::current_thread_name()));
+    return std::make_pair(std::string(kernel), std::string(quorvane::platform::current_thread_name()));
   });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();
   ASSERT_TRUE(joined.ok() && joined.value().has_value());
   EXPECT_EQ(joined.value()->first, std::string(kName).substr(0, 15));
   EXPECT_EQ(joined.value()->second, kName);
-  EXPECT_EQ(platform::current_thread_name(), "main");
+  EXPECT_EQ(quorvane::platform::current_thread_name(), "main");
 }
 
 TEST(NamedThread, PanicIsReportedAndJoinGivesNothing) {
   testing::internal::CaptureStderr();
-  auto spawned = platform::spawn_named(kName, kStack, []() -> int {
-    throw platform::Panic("it broke", std::source_location::current());
+  auto spawned = quorvane::platform::spawn_named(kName, kStack, []() -> int {
+    throw quorvane::platform::Panic("it broke", std::source_location::current());
   });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();
@@ -70,14 +70,14 @@ TEST(NamedThread, PanicIsReportedAndJoinGivesNothing) {
 
 TEST(NamedThread, RefusedStartIsTheSystemError) {
   // No system gives a thread a stack as large as the address space.
-  auto spawned = platform::spawn_named(kName, std::size_t{1} << 62, [] { return 0; });
+  auto spawned = quorvane::platform::spawn_named(kName, std::size_t{1} << 62, [] { return 0; });
   ASSERT_FALSE(spawned.ok());
   EXPECT_NE(spawned.error().code, 0);
   EXPECT_TRUE(spawned.error().debug().starts_with("Os { code: ")) << spawned.error().debug();
 }
 
 TEST(FatalDeath, ReportNamesTheThreadAndExitsWith101) {
-  EXPECT_EXIT(platform::fatal("unable to create thread with 8MiB stack: boom"), testing::ExitedWithCode(101),
+  EXPECT_EXIT(quorvane::platform::fatal("unable to create thread with 8MiB stack: boom"), testing::ExitedWithCode(101),
               "thread 'main' panicked at .*:\nunable to create thread with 8MiB stack: boom\n");
 }
 

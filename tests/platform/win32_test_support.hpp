@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-namespace platform_test {
+namespace quorvane::platform_test {
 
 namespace fs = std::filesystem;
 
@@ -85,4 +85,4 @@ inline std::string os_error_text(DWORD code) {
   return utf8(message) + " (os error " + std::to_string(code) + ")";
 }
 
-}  // namespace platform_test
+}  // namespace quorvane::platform_test

@@ -53,7 +53,7 @@ class Dispatch : public ::testing::Test {
 
   // What the reset replies when it finds nothing to remove.
   trellis::CommandReply reset_without_folder() const {
-    if (platform::roaming_app_data_folder()) return trellis::CommandReply::ok(nullptr);
+    if (quorvane::platform::roaming_app_data_folder()) return trellis::CommandReply::ok(nullptr);
     return trellis::CommandReply::error("unknown path");
   }
 
@@ -119,7 +119,7 @@ TEST_F(Dispatch, ResetWithNoFolderChangesNothing) {
 // touches nothing below the local one ($XDG_DATA_HOME), where the web view
 // keeps its own data, even a folder of the same name.
 TEST_F(Dispatch, ResetRemovesOnlyThePermissionFolder) {
-  auto roaming = platform::roaming_app_data_folder();
+  auto roaming = quorvane::platform::roaming_app_data_folder();
   if (!roaming) GTEST_SKIP() << "the platform names no roaming application-data folder";
   ASSERT_EQ(*roaming, home_ / "config");
   const fs::path defaults = *roaming / "com.quorvane.app" / "WebView2" / "Default";
@@ -151,7 +151,7 @@ TEST_F(Dispatch, ResetRemovesOnlyThePermissionFolder) {
 // (null); one to a file is no folder (error 20); a broken one counts as
 // absent (null, and it stays).
 TEST_F(Dispatch, ResetWithALinkInTheFoldersPlace) {
-  auto roaming = platform::roaming_app_data_folder();
+  auto roaming = quorvane::platform::roaming_app_data_folder();
   if (!roaming) GTEST_SKIP() << "the platform names no roaming application-data folder";
   const fs::path permissions = *roaming / "com.quorvane.app" / "WebView2" / "Default" / "Permissions";
   const fs::path target = home_ / "target";

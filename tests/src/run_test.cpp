@@ -20,8 +20,8 @@ trellis::AppContext stack_then_fail(trellis::AssetTable) {
   pthread_getattr_np(pthread_self(), &attr);
   pthread_attr_getstacksize(&attr, &size);
   pthread_attr_destroy(&attr);
-  platform::write_stderr("stack reservation: " + std::to_string(size) + " bytes\n");
-  throw platform::Panic("measured", std::source_location::current());
+  quorvane::platform::write_stderr("stack reservation: " + std::to_string(size) + " bytes\n");
+  throw quorvane::platform::Panic("measured", std::source_location::current());
 }
 
 TEST(RunDeathTest, TheContextThreadReservesEightMiB) {

@@ -31,7 +31,7 @@ inline AppContext test_context(CommandAuthority authority = {}) {
 // Built as the shell builds it (path resolver, key, modules), no window.
 inline std::unique_ptr<App> built_app(InvokeHandler handler, CommandAuthority authority = {}) {
   auto app = std::make_unique<App>(test_context(std::move(authority)), std::move(handler),
-                                   [](App&) -> platform::Status<ShellError> { return platform::Unit{}; });
+                                   [](App&) -> quorvane::platform::Status<ShellError> { return quorvane::platform::Unit{}; });
   if (!app->build()) return nullptr;
   return app;
 }

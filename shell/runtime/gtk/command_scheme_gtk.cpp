@@ -118,7 +118,7 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
 
   switch (parsed.kind) {
     case ParsedCommandRequest::Kind::Drop:
-      platform::write_stderr(dropped_request_notice(parsed.dropped));
+      quorvane::platform::write_stderr(dropped_request_notice(parsed.dropped));
       pending->fail();
       return;
     case ParsedCommandRequest::Kind::Reject:

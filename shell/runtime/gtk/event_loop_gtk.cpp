@@ -18,7 +18,7 @@ bool on_first_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpi
 gboolean start_app(gpointer data) {
   auto* app = static_cast<RuntimeHost*>(data);
   if (auto started = app->start(); !started) {
-    platform::fatal("Failed to setup app: " + started.error().text());
+    quorvane::platform::fatal("Failed to setup app: " + started.error().text());
   }
   return G_SOURCE_REMOVE;
 }
@@ -26,16 +26,16 @@ gboolean start_app(gpointer data) {
 }  // namespace
 
 // WebKitGTK takes nothing from the environment that the shell sets.
-platform::Status<ShellError> prepare_engine(const ShellConfig&) { return platform::Unit{}; }
+quorvane::platform::Status<ShellError> prepare_engine(const ShellConfig&) { return quorvane::platform::Unit{}; }
 
-platform::Status<ShellError> create_event_loop() {
+quorvane::platform::Status<ShellError> create_event_loop() {
   if (!on_first_thread()) {
-    return platform::Err{ShellError{"EventLoop", "the event loop may only be created on the main thread"}};
+    return quorvane::platform::Err{ShellError{"EventLoop", "the event loop may only be created on the main thread"}};
   }
   if (!gtk_init_check(nullptr, nullptr)) {
-    return platform::Err{ShellError{"EventLoop", "failed to initialize GTK: no display"}};
+    return quorvane::platform::Err{ShellError{"EventLoop", "failed to initialize GTK: no display"}};
   }
-  return platform::Unit{};
+  return quorvane::platform::Unit{};
 }
 
 void quit_event_loop() noexcept { gtk_main_quit(); }
@@ -44,7 +44,7 @@ void run_event_loop(RuntimeHost& app) {
   g_idle_add_full(G_PRIORITY_HIGH, start_app, &app, nullptr);
   gtk_main();
   // The loop ended normally: after the last window closed, or on a quit.
-  platform::exit_now(0);
+  quorvane::platform::exit_now(0);
 }
 
 }  // namespace trellis::runtime

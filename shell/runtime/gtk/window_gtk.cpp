@@ -22,8 +22,8 @@ WebKitWebContext* web_context(RuntimeHost& app) {
   const std::string& id = app.identifier();
   // Where a folder cannot be had, the bare identifier stands (relative to
   // the current folder).
-  std::string data = (platform::local_app_data_folder().value_or(std::filesystem::path()) / id).string();
-  std::string cache = (platform::cache_folder().value_or(std::filesystem::path()) / id).string();
+  std::string data = (quorvane::platform::local_app_data_folder().value_or(std::filesystem::path()) / id).string();
+  std::string cache = (quorvane::platform::cache_folder().value_or(std::filesystem::path()) / id).string();
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   shared = webkit_web_context_new_with_website_data_manager(manager);
@@ -76,10 +76,10 @@ void apply_size_limits(GtkWindow* window, const WindowSettings& s) {
 
 }  // namespace
 
-platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& s) {
+quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& s) {
   WebKitWebContext* context = gtk::web_context(app);
   GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  if (widget == nullptr) return platform::Err{ShellError{"WindowCreation", "GTK could not create a window"}};
+  if (widget == nullptr) return quorvane::platform::Err{ShellError{"WindowCreation", "GTK could not create a window"}};
   GtkWindow* window = GTK_WINDOW(widget);
 
   gtk_window_set_title(window, s.title.c_str());
@@ -123,7 +123,7 @@ platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSetting
     gtk_widget_show_all(widget);
     if (s.focus) gtk_window_present(window);
   }
-  return platform::Unit{};
+  return quorvane::platform::Unit{};
 }
 
 std::string asset_origin() { return std::string(gtk::kAssetScheme) + "://localhost"; }

@@ -26,7 +26,7 @@ constexpr UINT kStartMessage = WM_APP + 1;
 void make_dpi_aware() noexcept {
   using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
   static const auto set_context =
-      platform::win32::system_function<SetContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext");
+      quorvane::platform::win32::system_function<SetContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext");
   if (set_context != nullptr) {
     if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) || set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) {
       return;
@@ -35,7 +35,7 @@ void make_dpi_aware() noexcept {
   using SetAwarenessFn = HRESULT(WINAPI*)(int);
   constexpr int kPerMonitorAware = 2;  // PROCESS_PER_MONITOR_DPI_AWARE
   static const auto set_awareness =
-      platform::win32::system_function<SetAwarenessFn>(L"shcore.dll", "SetProcessDpiAwareness");
+      quorvane::platform::win32::system_function<SetAwarenessFn>(L"shcore.dll", "SetProcessDpiAwareness");
   if (set_awareness != nullptr) {
     if (SUCCEEDED(set_awareness(kPerMonitorAware))) return;
   }
@@ -54,11 +54,11 @@ void pump_messages(RuntimeHost& app, GetMessageFn get_message) {
     const BOOL got = get_message(&message, nullptr, 0, 0);
     if (got == 0) break;  // WM_QUIT
     if (got == -1) {
-      const platform::SystemError error = platform::last_system_error();
-      platform::fatal("the message loop could not read its queue: " + error.debug());
+      const quorvane::platform::SystemError error = quorvane::platform::last_system_error();
+      quorvane::platform::fatal("the message loop could not read its queue: " + error.debug());
     }
     if (message.hwnd == nullptr && message.message == kStartMessage) {
-      if (auto started = app.start(); !started) platform::fatal("Failed to setup app: " + started.error().text());
+      if (auto started = app.start(); !started) quorvane::platform::fatal("Failed to setup app: " + started.error().text());
       continue;
     }
     if (translate_accelerator(message)) continue;
@@ -66,22 +66,22 @@ void pump_messages(RuntimeHost& app, GetMessageFn get_message) {
     DispatchMessageW(&message);
   }
   // The loop ended normally: after the last window closed, or on a quit.
-  platform::exit_now(0);
+  quorvane::platform::exit_now(0);
 }
 
 }  // namespace win32
 
-platform::Status<ShellError> prepare_engine(const ShellConfig& config) { return apply_webview2_runtime_folder(config); }
+quorvane::platform::Status<ShellError> prepare_engine(const ShellConfig& config) { return apply_webview2_runtime_folder(config); }
 
-platform::Status<ShellError> create_event_loop() {
+quorvane::platform::Status<ShellError> create_event_loop() {
   if (GetCurrentThreadId() != win32::first_thread_id()) {
-    return platform::Err{ShellError{"EventLoop", "the event loop may only be created on the main thread"}};
+    return quorvane::platform::Err{ShellError{"EventLoop", "the event loop may only be created on the main thread"}};
   }
   win32::make_dpi_aware();
   // Gives the thread its message queue now, so that nothing posted is lost.
   MSG message;
   PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-  return platform::Unit{};
+  return quorvane::platform::Unit{};
 }
 
 void quit_event_loop() noexcept { PostQuitMessage(0); }

@@ -22,6 +22,6 @@ std::optional<std::filesystem::path> webview2_runtime_folder(const InstallerMode
 
 // Sets the variable when the configuration asks for it; failing to set it
 // is an error.
-platform::Status<ShellError> apply_webview2_runtime_folder(const ShellConfig& config);
+quorvane::platform::Status<ShellError> apply_webview2_runtime_folder(const ShellConfig& config);
 
 }  // namespace trellis

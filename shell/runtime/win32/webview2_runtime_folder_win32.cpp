@@ -13,16 +13,16 @@ std::optional<std::filesystem::path> webview2_runtime_folder(const InstallerMode
   return executable->parent_path() / fixed->path;
 }
 
-platform::Status<ShellError> apply_webview2_runtime_folder(const ShellConfig& config) {
+quorvane::platform::Status<ShellError> apply_webview2_runtime_folder(const ShellConfig& config) {
   const InstallerMode& mode = config.bundle_settings.windows_packaging.installer_mode;
-  if (!std::holds_alternative<FixedRuntime>(mode)) return platform::Unit{};
-  auto folder = webview2_runtime_folder(mode, platform::current_executable());
-  if (!folder) return platform::Unit{};
-  if (auto set = platform::set_environment_variable(kWebView2FolderVariable, *folder); !set) {
-    return platform::Err{ShellError{"Environment", "could not set " + std::string(kWebView2FolderVariable) + ": " +
+  if (!std::holds_alternative<FixedRuntime>(mode)) return quorvane::platform::Unit{};
+  auto folder = webview2_runtime_folder(mode, quorvane::platform::current_executable());
+  if (!folder) return quorvane::platform::Unit{};
+  if (auto set = quorvane::platform::set_environment_variable(kWebView2FolderVariable, *folder); !set) {
+    return quorvane::platform::Err{ShellError{"Environment", "could not set " + std::string(kWebView2FolderVariable) + ": " +
                                                        set.error().display()}};
   }
-  return platform::Unit{};
+  return quorvane::platform::Unit{};
 }
 
 }  // namespace trellis

@@ -38,7 +38,7 @@ struct WindowData {
 
 UINT dpi_of_monitor(HMONITOR monitor) noexcept {
   using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const auto get = platform::win32::system_function<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+  static const auto get = quorvane::platform::win32::system_function<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
   if (get != nullptr) {
     UINT x = 0, y = 0;
     if (SUCCEEDED(get(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y)) && x != 0) return x;
@@ -51,7 +51,7 @@ UINT dpi_of_monitor(HMONITOR monitor) noexcept {
 
 UINT dpi_of_window(HWND window) noexcept {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto get = platform::win32::system_function<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+  static const auto get = quorvane::platform::win32::system_function<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
   if (get != nullptr) {
     if (UINT dpi = get(window); dpi != 0) return dpi;
   }
@@ -67,7 +67,7 @@ SIZE outer_size(int width, int height, DWORD style, DWORD ex_style, UINT dpi) no
   RECT rect{0, 0, width, height};
   using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
   static const auto adjust =
-      platform::win32::system_function<AdjustForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+      quorvane::platform::win32::system_function<AdjustForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
   if (adjust != nullptr) {
     adjust(&rect, style, FALSE, ex_style, dpi);
   } else {
@@ -128,7 +128,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
       using EnableScalingFn = BOOL(WINAPI*)(HWND);
       static const auto enable =
-          platform::win32::system_function<EnableScalingFn>(L"user32.dll", "EnableNonClientDpiScaling");
+          quorvane::platform::win32::system_function<EnableScalingFn>(L"user32.dll", "EnableNonClientDpiScaling");
       if (enable != nullptr) enable(window);
       break;
     }
@@ -207,22 +207,22 @@ DWORD ex_style_of(const WindowSettings& s) noexcept {
 
 // The web view of a window. This build has no WebView2 engine to host: a
 // missing runtime gets its dialog, a present one a plain error.
-platform::Status<ShellError> create_web_view(HWND window) {
+quorvane::platform::Status<ShellError> create_web_view(HWND window) {
   std::optional<std::wstring> version = win32::installed_webview2_version();
   if (!version) {
     win32::show_missing_runtime_dialog(window);
-    return platform::Err{ShellError{"WebView2", "Could not find the WebView2 Runtime."}};
+    return quorvane::platform::Err{ShellError{"WebView2", "Could not find the WebView2 Runtime."}};
   }
-  std::string found = platform::win32::narrow(*version).value_or("?");
-  return platform::Err{ShellError{
+  std::string found = quorvane::platform::win32::narrow(*version).value_or("?");
+  return quorvane::platform::Err{ShellError{
       "WebView2", "the WebView2 Runtime " + found + " is installed, but this build cannot host the WebView2 engine"}};
 }
 
 }  // namespace
 
-platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& s) {
+quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& s) {
   if (!register_window_class()) {
-    return platform::Err{ShellError{"WindowCreation", "the window class could not be registered"}};
+    return quorvane::platform::Err{ShellError{"WindowCreation", "the window class could not be registered"}};
   }
   const DWORD style = style_of(s);
   const DWORD ex_style = ex_style_of(s);
@@ -253,11 +253,11 @@ platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSetting
     data->small_icon = icon_from_rgba(*icon);
   }
 
-  const std::wstring title = platform::win32::widen(s.title);
+  const std::wstring title = quorvane::platform::win32::widen(s.title);
   HWND window = CreateWindowExW(ex_style, kWindowClass, title.c_str(), style, x, y, outer.cx, outer.cy, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), data.get());
   if (window == nullptr) {
-    return platform::Err{ShellError{"WindowCreation", "the system refused to create the window (error " +
+    return quorvane::platform::Err{ShellError{"WindowCreation", "the system refused to create the window (error " +
                                                           std::to_string(GetLastError()) + ")"}};
   }
   WindowData* kept = data.release();  // the window owns it now
@@ -278,7 +278,7 @@ platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSetting
     DestroyWindow(window);
     return view;
   }
-  return platform::Unit{};
+  return quorvane::platform::Unit{};
 }
 
 std::string asset_origin() { return "http://trellis.localhost"; }

@@ -200,7 +200,7 @@ class BridgeE2E : public ::testing::Test {
   // What a local page's reset gets with no permission folder present.
   json reset_without_folder() const {
     ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-    if (platform::roaming_app_data_folder()) return json{{"ok", nullptr}};
+    if (quorvane::platform::roaming_app_data_folder()) return json{{"ok", nullptr}};
     return json{{"err", "unknown path"}};
   }
 

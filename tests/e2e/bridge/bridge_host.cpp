@@ -49,7 +49,7 @@ void finish(const char* encoded) {
   std::string line = out.dump() + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
-  platform::exit_now(0);
+  quorvane::platform::exit_now(0);
 }
 
 void on_title(GObject* view, GParamSpec*, gpointer) {
@@ -74,7 +74,7 @@ void on_key_request(WebKitURISchemeRequest* request, gpointer) {
 gboolean on_timeout(gpointer) {
   std::fputs("{\"timeout\":true}\n", stdout);
   std::fflush(stdout);
-  platform::exit_now(3);
+  quorvane::platform::exit_now(3);
 }
 
 }  // namespace
@@ -107,5 +107,5 @@ int main(int argc, char** argv) {
     return quorvane::setup_hook(app);
   });
   trellis::ShellError error = std::move(builder).run(std::move(context));
-  platform::fatal("the shell did not run: " + error.debug());
+  quorvane::platform::fatal("the shell did not run: " + error.debug());
 }

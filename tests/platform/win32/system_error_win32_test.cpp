@@ -12,7 +12,7 @@ namespace {
 
 TEST(SystemErrorWin32, KnownCodesGiveTheSystemsWordsWithoutLineEnds) {
   for (int code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DIRECTORY, ERROR_NOT_ENOUGH_MEMORY}) {
-    const platform::SystemError error{code};
+    const quorvane::platform::SystemError error{code};
     const std::string message = error.message();
     ASSERT_FALSE(message.empty()) << code;
     EXPECT_EQ(message.find_last_not_of(" \t\r\n"), message.size() - 1) << code << ": [" << message << "]";
@@ -29,14 +29,14 @@ TEST(SystemErrorWin32, DebugFormNamesCodeKindAndMessage) {
   for (const Case& c : {Case{ERROR_FILE_NOT_FOUND, "NotFound"}, Case{ERROR_ACCESS_DENIED, "PermissionDenied"},
                         Case{ERROR_DIRECTORY, "NotADirectory"}, Case{ERROR_NOT_ENOUGH_MEMORY, "OutOfMemory"},
                         Case{ERROR_DIR_NOT_EMPTY, "DirectoryNotEmpty"}, Case{ERROR_INVALID_FUNCTION, "Uncategorized"}}) {
-    const platform::SystemError error{c.code};
+    const quorvane::platform::SystemError error{c.code};
     EXPECT_EQ(error.debug(), "Os { code: " + std::to_string(c.code) + ", kind: " + c.kind + ", message: \"" +
                                  error.message() + "\" }");
   }
 }
 
 TEST(SystemErrorWin32, ACodeWithoutMessageNamesFormatMessagesOwnError) {
-  const std::string message = platform::SystemError{0x3FFFFFFF}.message();
+  const std::string message = quorvane::platform::SystemError{0x3FFFFFFF}.message();
   EXPECT_TRUE(message.starts_with("OS Error 1073741823 (FormatMessageW() returned error ")) << message;
   EXPECT_TRUE(message.ends_with(")")) << message;
 }
@@ -54,12 +54,12 @@ TEST(SystemErrorWin32, MessageTextIsCutAndConverted) {
       {L"\r\n", ""},
       {std::wstring(L"lone ") + wchar_t(0xD800) + L" surrogate", "OS Error 5 (FormatMessageW() returned invalid UTF-16)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::win32::system_message_text(5, c.units), c.text);
+  for (const Case& c : cases) EXPECT_EQ(quorvane::platform::win32::system_message_text(5, c.units), c.text);
 }
 
 TEST(SystemErrorWin32, LastErrorIsTheThreadsGetLastError) {
   SetLastError(ERROR_DIRECTORY);
-  EXPECT_EQ(platform::last_system_error(), platform::SystemError{ERROR_DIRECTORY});
+  EXPECT_EQ(quorvane::platform::last_system_error(), quorvane::platform::SystemError{ERROR_DIRECTORY});
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ __attribute__((noinline)) std::uint64_t recurse(int frames) {
 }
 
 std::uint64_t recurse_on_thread(std::size_t stack_size, int frames) {
-  auto spawned = platform::spawn_named("deep", stack_size, [frames] { return recurse(frames); });
+  auto spawned = quorvane::platform::spawn_named("deep", stack_size, [frames] { return recurse(frames); });
   if (!spawned) return 0;
   auto joined = std::move(spawned).value().join();
   return joined.ok() && joined.value().has_value() ? *joined.value() : 0;
@@ -53,7 +53,7 @@ TEST(ThreadWin32, RecursionBeyondTheMainStackFitsTheReservation) {
 
 TEST(ThreadWin32, TheStackReservationIsTheSizeAsked) {
   for (std::size_t size : {kContextStack, std::size_t{2} * 1024 * 1024, std::size_t{16} * 1024 * 1024}) {
-    auto spawned = platform::spawn_named("sized", size, [] {
+    auto spawned = quorvane::platform::spawn_named("sized", size, [] {
       ULONG_PTR low = 0, high = 0;
       GetCurrentThreadStackLimits(&low, &high);
       return static_cast<std::size_t>(high - low);
@@ -67,20 +67,20 @@ TEST(ThreadWin32, TheStackReservationIsTheSizeAsked) {
 
 TEST(ThreadWin32, TheSystemAndTheProgramKeepTheFullName) {
   const std::string name(trellis::kContextThreadName);
-  auto spawned = platform::spawn_named(name, kContextStack, [] {
-    return std::pair{thread_description(), std::string(platform::current_thread_name())};
+  auto spawned = quorvane::platform::spawn_named(name, kContextStack, [] {
+    return std::pair{thread_description(), std::string(quorvane::platform::current_thread_name())};
   });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();
   ASSERT_TRUE(joined.ok() && joined.value().has_value());
   EXPECT_EQ(joined.value()->first, std::wstring(name.begin(), name.end()));
   EXPECT_EQ(joined.value()->second, name);
-  EXPECT_EQ(platform::current_thread_name(), "main");
+  EXPECT_EQ(quorvane::platform::current_thread_name(), "main");
 }
 
 TEST(ThreadWin32, ARefusedStartGivesTheSystemError) {
   // No system reserves 4 EiB of address space for one stack.
-  auto spawned = platform::spawn_named("huge", std::size_t{1} << 62, [] { return 0; });
+  auto spawned = quorvane::platform::spawn_named("huge", std::size_t{1} << 62, [] { return 0; });
   ASSERT_FALSE(spawned.ok());
   EXPECT_NE(spawned.error().code, 0);
   EXPECT_TRUE(spawned.error().debug().starts_with("Os { code: " + std::to_string(spawned.error().code) + ", kind: "))
@@ -89,8 +89,8 @@ TEST(ThreadWin32, ARefusedStartGivesTheSystemError) {
 
 TEST(ThreadWin32, APanicIsReportedNamingTheThreadAndTheJoinFails) {
   StderrCapture capture;
-  auto spawned = platform::spawn_named(std::string(trellis::kContextThreadName), kContextStack, []() -> int {
-    throw platform::Panic("called `Result::unwrap()` on an `Err` value: broken", std::source_location::current());
+  auto spawned = quorvane::platform::spawn_named(std::string(trellis::kContextThreadName), kContextStack, []() -> int {
+    throw quorvane::platform::Panic("called `Result::unwrap()` on an `Err` value: broken", std::source_location::current());
   });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();
@@ -105,7 +105,7 @@ TEST(ThreadWin32, WritingWithoutStandardErrorIsNoFailure) {
   HANDLE saved = GetStdHandle(STD_ERROR_HANDLE);
   for (HANDLE missing : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE}) {
     SetStdHandle(STD_ERROR_HANDLE, missing);
-    platform::write_stderr("nobody reads this\n");
+    quorvane::platform::write_stderr("nobody reads this\n");
   }
   SetStdHandle(STD_ERROR_HANDLE, saved);
   SUCCEED();

@@ -13,9 +13,9 @@
 
 namespace {
 
-using platform::win32::narrow;
-using platform::win32::widen;
-using platform::win32::widen_exact;
+using quorvane::platform::win32::narrow;
+using quorvane::platform::win32::widen;
+using quorvane::platform::win32::widen_exact;
 
 TEST(WideText, ConvertsValidTextBothWaysAndTellsInvalidText) {
   struct Case {
@@ -46,15 +46,15 @@ TEST(WideText, ConvertsValidTextBothWaysAndTellsInvalidText) {
 
 TEST(SystemFunction, FindsWhatTheSystemHasAndKeepsTheLibraryLoaded) {
   using GetCurrentProcessIdFn = DWORD(WINAPI*)();
-  auto found = platform::win32::system_function<GetCurrentProcessIdFn>(L"kernel32.dll", "GetCurrentProcessId");
+  auto found = quorvane::platform::win32::system_function<GetCurrentProcessIdFn>(L"kernel32.dll", "GetCurrentProcessId");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found(), GetCurrentProcessId());
 
-  EXPECT_EQ(platform::win32::system_function_address(L"kernel32.dll", "NoSuchFunctionAnywhere"), nullptr);
-  EXPECT_EQ(platform::win32::system_function_address(L"no-such-library.dll", "GetCurrentProcessId"), nullptr);
+  EXPECT_EQ(quorvane::platform::win32::system_function_address(L"kernel32.dll", "NoSuchFunctionAnywhere"), nullptr);
+  EXPECT_EQ(quorvane::platform::win32::system_function_address(L"no-such-library.dll", "GetCurrentProcessId"), nullptr);
 
   // A library the program does not import is loaded, and stays.
-  EXPECT_NE(platform::win32::system_function_address(L"shcore.dll", "GetDpiForMonitor"), nullptr);
+  EXPECT_NE(quorvane::platform::win32::system_function_address(L"shcore.dll", "GetDpiForMonitor"), nullptr);
   EXPECT_NE(GetModuleHandleW(L"shcore.dll"), nullptr);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using namespace trellis;
 
-GlobPattern glob(std::string_view source) { return platform::unwrap(GlobPattern::compile(source)); }
+GlobPattern glob(std::string_view source) { return quorvane::platform::unwrap(GlobPattern::compile(source)); }
 
 AccessEntry local_entry(std::vector<std::string_view> windows, std::vector<std::string_view> webviews = {}) {
   AccessEntry entry;
@@ -26,11 +26,11 @@ AccessEntry local_entry(std::vector<std::string_view> windows, std::vector<std::
 AccessEntry remote_entry(std::string_view url_pattern, std::vector<std::string_view> windows) {
   AccessEntry entry = local_entry(std::move(windows));
   entry.origin = RemoteOrigin{std::string(url_pattern),
-                              std::make_shared<const UrlPattern>(platform::unwrap(UrlPattern::compile(url_pattern)))};
+                              std::make_shared<const UrlPattern>(quorvane::platform::unwrap(UrlPattern::compile(url_pattern)))};
   return entry;
 }
 
-CallOrigin remote(std::string_view url) { return CallOrigin{platform::unwrap(Url::parse(url))}; }
+CallOrigin remote(std::string_view url) { return CallOrigin{quorvane::platform::unwrap(Url::parse(url))}; }
 
 // A table that uses what the built-in data leaves unused: several entries per
 // key, webview patterns, remote grants and denials.

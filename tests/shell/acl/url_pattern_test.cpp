@@ -25,7 +25,7 @@ TEST_P(UrlPatternMatch, MatchesOriginAndPathApart) {
   const UrlCase& c = GetParam();
   auto pattern = UrlPattern::compile(c.pattern);
   ASSERT_TRUE(pattern.ok()) << pattern.error().debug();
-  EXPECT_EQ(pattern.value().matches(platform::unwrap(trellis::Url::parse(c.url))), c.matches);
+  EXPECT_EQ(pattern.value().matches(quorvane::platform::unwrap(trellis::Url::parse(c.url))), c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,15 +31,15 @@ trellis::AppContext bad_origin(trellis::AssetTable assets) {
 // is built, since this build's shell cannot host the web view.
 trellis::AppContext built_then_exit(trellis::AssetTable assets) {
   trellis::AppContext context = quorvane::context_thread_entry(std::move(assets));
-  platform::exit_now(context.config.identifier == "com.quorvane.app" ? 0 : 1);
+  quorvane::platform::exit_now(context.config.identifier == "com.quorvane.app" ? 0 : 1);
 }
 
 // The stack the context thread was given, as the system reserved it.
 trellis::AppContext stack_then_fail(trellis::AssetTable) {
   ULONG_PTR low = 0, high = 0;
   GetCurrentThreadStackLimits(&low, &high);
-  platform::write_stderr("stack reservation: " + std::to_string(high - low) + " bytes\n");
-  throw platform::Panic("measured", std::source_location::current());
+  quorvane::platform::write_stderr("stack reservation: " + std::to_string(high - low) + " bytes\n");
+  throw quorvane::platform::Panic("measured", std::source_location::current());
 }
 
 TEST(ContextFailureWin32DeathTest, ABadOriginEndsStartUpWithTheReportTheLineAnd101) {

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OpenMicSettingsWin32, StartsTheSettingsPageThroughTheInterpreterAndRepliesNull) {
-  platform_test::TempFolder temp;
+  quorvane::platform_test::TempFolder temp;
   const fs::path record = temp.path() / L"record.txt";
   SetEnvironmentVariableW(L"QUORVANE_RECORD_TO", record.c_str());
   auto app = trellis::testing::built_app([](trellis::CommandInvocation) { return false; });
@@ -34,7 +34,7 @@ TEST(OpenMicSettingsWin32, StartsTheSettingsPageThroughTheInterpreterAndRepliesN
   for (int i = 0; i < 2000 && !fs::exists(record); ++i) Sleep(10);
   SetEnvironmentVariableW(L"QUORVANE_RECORD_TO", nullptr);
   ASSERT_TRUE(fs::exists(record)) << "the cmd.exe beside the test program did not run";
-  const std::wstring text = platform_test::read_wide_file(record);
+  const std::wstring text = quorvane::platform_test::read_wide_file(record);
   EXPECT_EQ(text.substr(0, text.find(L'\n')), LR"("cmd" /c start ms-settings:privacy-microphone)");
   EXPECT_EQ(replies, std::vector<trellis::CommandReply>{trellis::CommandReply::ok(nullptr)});
 }

@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform_test::write_file;
+using quorvane::platform_test::write_file;
 
 fs::path system_folder(const wchar_t* variable) {
   wchar_t value[32768];
@@ -67,8 +67,8 @@ class ResetPermission : public ::testing::Test {
   }
 
   void expect_local_untouched() {
-    EXPECT_EQ(platform_test::read_file(local_permissions() / L"origin" / L"granted.json"), "local");
-    EXPECT_EQ(platform_test::read_file(local_app_ / L"WebView2" / L"Default" / L"Preferences"), "local");
+    EXPECT_EQ(quorvane::platform_test::read_file(local_permissions() / L"origin" / L"granted.json"), "local");
+    EXPECT_EQ(quorvane::platform_test::read_file(local_app_ / L"WebView2" / L"Default" / L"Preferences"), "local");
   }
 
   fs::path roaming_app_, local_app_;
@@ -100,10 +100,10 @@ TEST_F(ResetPermission, RemovesOnlyTheRoamingPermissionFolder) {
     c.make(permissions);
     auto replies = reset();
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0], c.error ? trellis::CommandReply::error(platform_test::os_error_text(*c.error))
+    EXPECT_EQ(replies[0], c.error ? trellis::CommandReply::error(quorvane::platform_test::os_error_text(*c.error))
                                   : trellis::CommandReply::ok(nullptr));
     EXPECT_EQ(fs::exists(permissions), c.stays);
-    EXPECT_EQ(platform_test::read_file(roaming_default() / L"Preferences"), "roaming");
+    EXPECT_EQ(quorvane::platform_test::read_file(roaming_default() / L"Preferences"), "roaming");
     expect_local_untouched();
     std::error_code ec;
     fs::remove_all(permissions, ec);

@@ -29,7 +29,7 @@ namespace {
 }
 
 TEST(EventLoopWin32, IsRefusedOnAnyThreadButTheFirst) {
-  auto spawned = platform::spawn_named("other", 1024 * 1024, [] { return trellis::runtime::create_event_loop(); });
+  auto spawned = quorvane::platform::spawn_named("other", 1024 * 1024, [] { return trellis::runtime::create_event_loop(); });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();
   ASSERT_TRUE(joined.ok() && joined.value().has_value());
@@ -39,17 +39,17 @@ TEST(EventLoopWin32, IsRefusedOnAnyThreadButTheFirst) {
 
 TEST(EventLoopWin32DeathTest, AQuitMessageEndsTheProcessWith0) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(run_shell([](trellis::App&) -> platform::Status<trellis::ShellError> {
+  EXPECT_EXIT(run_shell([](trellis::App&) -> quorvane::platform::Status<trellis::ShellError> {
                 PostQuitMessage(0);
-                return platform::Unit{};
+                return quorvane::platform::Unit{};
               }),
               testing::ExitedWithCode(0), "");
 }
 
 TEST(EventLoopWin32DeathTest, ASetupErrorIsFatalWith101) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(run_shell([](trellis::App&) -> platform::Status<trellis::ShellError> {
-                return platform::Err{trellis::ShellError{"Setup", "the hook says no"}};
+  EXPECT_EXIT(run_shell([](trellis::App&) -> quorvane::platform::Status<trellis::ShellError> {
+                return quorvane::platform::Err{trellis::ShellError{"Setup", "the hook says no"}};
               }),
               testing::ExitedWithCode(101), testing::HasSubstr("\nFailed to setup app: the hook says no\n"));
 }

@@ -36,18 +36,18 @@ TEST(WebView2RuntimeFolder, OnlyTheFixedRuntimeModeNamesAFolder) {
 
 TEST(WebView2RuntimeFolder, TheVariableIsSetOnlyForTheFixedRuntimeMode) {
   const std::string variable(trellis::kWebView2FolderVariable);
-  ASSERT_TRUE(platform::set_environment_variable(variable, "inherited").ok());
+  ASSERT_TRUE(quorvane::platform::set_environment_variable(variable, "inherited").ok());
 
   trellis::ShellConfig config;
   config.bundle_settings.windows_packaging.installer_mode = trellis::DownloadBootstrapper{true};
   ASSERT_TRUE(trellis::apply_webview2_runtime_folder(config).ok());
-  EXPECT_EQ(platform::environment_variable(variable), "inherited");
+  EXPECT_EQ(quorvane::platform::environment_variable(variable), "inherited");
 
   config.bundle_settings.windows_packaging.installer_mode = trellis::FixedRuntime{"runtime"};
   ASSERT_TRUE(trellis::apply_webview2_runtime_folder(config).ok());
-  const auto exe = platform::current_executable();
+  const auto exe = quorvane::platform::current_executable();
   ASSERT_TRUE(exe.has_value());
-  EXPECT_EQ(platform::environment_variable(variable), (exe->parent_path() / "runtime").string());
+  EXPECT_EQ(quorvane::platform::environment_variable(variable), (exe->parent_path() / "runtime").string());
 }
 
 }  // namespace
