@@ -40,12 +40,8 @@ TEST(OpenMicSettings, StartsTheSettingsPageThroughTheInterpreterAndRepliesNull) 
 
   auto app = trellis::testing::built_app([](trellis::CommandInvocation) { return false; });
   ASSERT_TRUE(app);
-  std::vector<trellis::CommandReply> replies;
-  auto slot = std::make_shared<trellis::ReplySlot>([&replies](trellis::CommandReply r) { replies.push_back(r); });
-  quorvane::open_mic_settings(trellis::CommandInvocation{
-      trellis::InvokeMessage{trellis::WebviewRef{app.get(), "main", "main"}, &app->state(), "open_mic_settings",
-                             nlohmann::json{{"ignored", true}}, {}},
-      trellis::CommandResponder(slot), std::nullopt});
+  const std::vector<trellis::CommandReply> replies = trellis::testing::run_command(
+      *app, quorvane::open_mic_settings, "open_mic_settings", nlohmann::json{{"ignored", true}});
   path.reset();
 
   for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

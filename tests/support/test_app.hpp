@@ -2,6 +2,7 @@
 // A shell application for tests: a context with one window "main", no
 // assets, and the authority and invoke handler the test gives.
 #include <memory>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,19 @@ inline std::unique_ptr<App> built_app(InvokeHandler handler, CommandAuthority au
                                    [](App&) -> quorvane::platform::Status<ShellError> { return quorvane::platform::Unit{}; });
   if (!app->build()) return nullptr;
   return app;
+}
+
+// Runs a command body as a page's call from the window "main" reaches it,
+// with `args`; the replies it sent.
+template <class Body>
+std::vector<CommandReply> run_command(App& app, Body body, std::string name,
+                                      nlohmann::json args = nlohmann::json::object()) {
+  std::vector<CommandReply> replies;
+  auto slot = std::make_shared<ReplySlot>([&replies](CommandReply r) { replies.push_back(std::move(r)); });
+  body(CommandInvocation{InvokeMessage{WebviewRef{&app, "main", "main"}, &app.state(), std::move(name),
+                                       std::move(args), {}},
+                         CommandResponder(slot), std::nullopt});
+  return replies;
 }
 
 }  // namespace trellis::testing

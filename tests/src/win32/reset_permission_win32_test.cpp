@@ -57,13 +57,8 @@ class ResetPermission : public ::testing::Test {
   fs::path local_permissions() const { return local_app_ / L"WebView2" / L"Default" / L"Permissions"; }
 
   std::vector<trellis::CommandReply> reset() {
-    std::vector<trellis::CommandReply> replies;
-    auto slot = std::make_shared<trellis::ReplySlot>([&replies](trellis::CommandReply r) { replies.push_back(r); });
-    quorvane::reset_webview_mic_permission(trellis::CommandInvocation{
-        trellis::InvokeMessage{trellis::WebviewRef{app_.get(), "main", "main"}, &app_->state(),
-                               "reset_webview_mic_permission", nlohmann::json::object(), {}},
-        trellis::CommandResponder(slot), std::nullopt});
-    return replies;
+    return trellis::testing::run_command(*app_, quorvane::reset_webview_mic_permission,
+                                         "reset_webview_mic_permission");
   }
 
   void expect_local_untouched() {
