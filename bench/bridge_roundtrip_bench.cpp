@@ -94,7 +94,34 @@ void round_trip(benchmark::State& state, const char* kind) {
 void BM_BareSchemeEcho(benchmark::State& state) { round_trip(state, "echo"); }
 void BM_InvokeThroughDispatch(benchmark::State& state) { round_trip(state, "invoke"); }
 
+// The two side by side: each iteration runs an echo batch, then an invoke
+// batch, so both see the machine in the same state; "ratio" is the invoke
+// time over the echo time of the same iterations. The time given is the
+// invoke's, per call.
+void BM_InvokeOverEcho(benchmark::State& state) {
+  WebKitWebView* view = bench_view();
+  if (view == nullptr) {
+    state.SkipWithError("no display, or the bench page did not load");
+    return;
+  }
+  double echo_total = 0;
+  double invoke_total = 0;
+  for (auto _ : state) {
+    const double echo = run_batch(view, "echo");
+    const double invoke = run_batch(view, "invoke");
+    if (echo <= 0 || invoke < 0) {
+      state.SkipWithError("the page's batch failed");
+      return;
+    }
+    echo_total += echo;
+    invoke_total += invoke;
+    state.SetIterationTime(invoke / 1000.0 / kBatch);
+  }
+  state.counters["ratio"] = invoke_total / echo_total;
+}
+
 BENCHMARK(BM_BareSchemeEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_InvokeThroughDispatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_InvokeOverEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
