@@ -15,7 +15,7 @@
 
 #include "shell/bridge/arguments.hpp"
 #include "shell/bridge/command_request.hpp"
-#include "shell/text/utf8_check.hpp"
+#include "tests/support/utf8_reference.hpp"
 
 namespace {
 
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (parsed.kind != Kind::Call) return 0;
-  if (!uri.starts_with(kBase) || !trellis::valid_utf8(parsed.command)) std::abort();
+  // Held to the tests' own UTF-8 check, not the one the parser uses.
+  if (!uri.starts_with(kBase) || !quorvane::testing::reference_valid_utf8(parsed.command)) std::abort();
   if (parsed.arguments.size() > trellis::kMaxArgumentsSize) std::abort();
 
   // What the router does once the gate has admitted the call, and what the

@@ -160,7 +160,8 @@ class BridgeE2E : public ::testing::Test {
   void TearDown() override { fs::remove_all(home_); }
 
   // Runs the host on `address` with the user folders inside the test's home.
-  HostRun run_host(const std::string& address, const std::string& label = "main") {
+  HostRun run_host(const std::string& address, const std::string& label = "main",
+                   const std::vector<std::string>& options = {}) {
     int out[2], err[2];
     EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
@@ -175,8 +176,10 @@ class BridgeE2E : public ::testing::Test {
       ::setenv("XDG_RUNTIME_DIR", (home_ / "runtime").c_str(), 1);
       ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
       ::setenv("GDK_BACKEND", "x11", 1);
-      ::execl(QUORVANE_BRIDGE_HOST, QUORVANE_BRIDGE_HOST, QUORVANE_BRIDGE_PAGES, address.c_str(), label.c_str(),
-              nullptr);
+      std::vector<const char*> argv = {QUORVANE_BRIDGE_HOST, QUORVANE_BRIDGE_PAGES, address.c_str(), label.c_str()};
+      for (const std::string& option : options) argv.push_back(option.c_str());
+      argv.push_back(nullptr);
+      ::execv(QUORVANE_BRIDGE_HOST, const_cast<char* const*>(argv.data()));
       ::_exit(127);
     }
     ::close(out[1]);
@@ -299,6 +302,48 @@ TEST_F(BridgeE2E, LocalPageInAnotherWindowGetsNoModuleCommand) {
   EXPECT_EQ(page["log"], refused("plugin:log|log"));
   EXPECT_EQ(page["channel"], (json{{"err", "no channel data with id 7"}}));
   EXPECT_EQ(page["own"], (json{{"ok", nullptr}}));
+}
+
+// The gate takes the window's label and the web view's from their own
+// widgets: with the two apart, a grant to the window "main" serves a web
+// view of any label inside it, and a web view labelled "main" inside another
+// window gets nothing.
+TEST_F(BridgeE2E, WindowLabelAndWebViewLabelApart) {
+  struct Case {
+    const char* window;
+    const char* webview;
+    bool granted;
+  };
+  for (const Case& c : {Case{"main", "pane", true}, Case{"pane", "main", false}}) {
+    SCOPED_TRACE(std::string("window ") + c.window + ", web view " + c.webview);
+    HostRun run = run_host("trellis://localhost/grants.html", c.window, {std::string("--webview-label=") + c.webview});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(run.result.contains("page")) << run.result << run.err;
+    const json& page = run.result["page"];
+    EXPECT_EQ(page["granted"], c.granted ? not_found("inner_size") : refused("plugin:window|inner_size"));
+    const json tray_absent = {{"err", "plugin tray not found"}};
+    EXPECT_EQ(page["tray"], c.granted ? tray_absent : refused("plugin:tray|new"));
+    EXPECT_EQ(page["close"], refused("plugin:window|close"));
+    EXPECT_EQ(page["own"], (json{{"ok", nullptr}}));
+    EXPECT_EQ(run.result["windows"], json::array({c.window}));
+  }
+}
+
+// A second configured window opens only when its "create" is set.
+TEST_F(BridgeE2E, ASecondWindowWhoseCreateIsFalseNeverOpens) {
+  struct Case {
+    const char* option;
+    json windows;
+  };
+  for (const Case& c : {Case{"--second-window=no-create", json::array({"main"})},
+                        Case{"--second-window=create", json::array({"main", "second"})}}) {
+    SCOPED_TRACE(c.option);
+    HostRun run = run_host("trellis://localhost/grants.html", "main", {c.option});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(run.result.contains("page")) << run.result << run.err;
+    EXPECT_EQ(run.result["page"]["own"], (json{{"ok", nullptr}}));
+    EXPECT_EQ(run.result["windows"], c.windows);
+  }
 }
 
 // What the engine refuses itself, what the shell drops (no reply: the

@@ -7,11 +7,19 @@
 // Pages that must send requests bearing the right key, as only the page
 // script could, fetch it from the host's own "e2e-key" scheme; pages with
 // long results send them to its "e2e-done" scheme instead of the title.
+// Options after the window label: "--webview-label=<label>" gives the web
+// view a label of its own, apart from its window's; "--second-window=create"
+// or "--second-window=no-create" configures a second window "second" (on
+// about:blank) with its "create" option so. The JSON line then also names the
+// labels of the windows that are open, sorted.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +43,20 @@ Seen& seen() {
   return s;
 }
 
+// The labels of the shell's open windows, sorted.
+std::vector<std::string> open_window_labels() {
+  std::vector<std::string> labels;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* at = windows; at != nullptr; at = at->next) {
+    const char* label =
+        static_cast<const char*>(g_object_get_data(G_OBJECT(at->data), trellis::runtime::gtk::kLabelKey));
+    if (label != nullptr) labels.emplace_back(label);
+  }
+  g_list_free(windows);
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
 // Prints the page's percent-encoded results with what the host saw, and ends.
 void finish(const char* encoded) {
   char* decoded = g_uri_unescape_string(encoded, nullptr);
@@ -45,7 +67,8 @@ void finish(const char* encoded) {
   if (page.is_discarded()) page = nlohmann::json{{"unparsed", std::string(encoded)}};
   nlohmann::json out{{"page", page},
                      {"dispatched", seen().dispatched},
-                     {"key", seen().key}};
+                     {"key", seen().key},
+                     {"windows", open_window_labels()}};
   std::string line = out.dump() + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
@@ -80,14 +103,34 @@ gboolean on_timeout(gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fputs("usage: bridge_e2e_host <pages folder> <start address> [window label]\n", stderr);
+  if (argc < 3) {
+    std::fputs("usage: bridge_e2e_host <pages folder> <start address> [window label [options...]]\n", stderr);
     return 2;
   }
   trellis::AppContext context = trellis::testing::folder_pages_context(argv[1], argv[2]);
   trellis::WindowSettings& window = context.config.app_settings.windows.at(0);
   window.center = false;
-  if (argc == 4) window.label = argv[3];
+  if (argc >= 4) window.label = argv[3];
+  static std::optional<std::string> webview_label;
+  std::optional<bool> second_window;
+  for (int i = 4; i < argc; ++i) {
+    std::string_view option = argv[i];
+    if (option.starts_with("--webview-label=")) {
+      webview_label = std::string(option.substr(16));
+    } else if (option == "--second-window=create" || option == "--second-window=no-create") {
+      second_window = option == "--second-window=create";
+    } else {
+      std::fprintf(stderr, "bridge_e2e_host: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (second_window) {
+    trellis::WindowSettings second;
+    second.label = "second";
+    second.create = *second_window;
+    second.url = trellis::testing::window_address_from_text("about:blank");
+    context.config.app_settings.windows.push_back(std::move(second));
+  }
 
   trellis::Builder builder;
   builder.invoke_handler([](trellis::CommandInvocation call) {
@@ -101,8 +144,15 @@ int main(int argc, char** argv) {
     WebKitWebContext* web_context = trellis::runtime::gtk::web_context(app);
     trellis::testing::register_open_scheme(web_context, "e2e-key", on_key_request);
     trellis::testing::register_open_scheme(web_context, "e2e-done", on_done_request);
-    trellis::testing::for_each_web_view(
-        [](WebKitWebView* view) { g_signal_connect(view, "notify::title", G_CALLBACK(on_title), nullptr); });
+    trellis::testing::for_each_web_view([](WebKitWebView* view) {
+      g_signal_connect(view, "notify::title", G_CALLBACK(on_title), nullptr);
+      // Before the page can call: the hook runs in the same turn of the loop
+      // that made the windows.
+      if (webview_label) {
+        g_object_set_data_full(G_OBJECT(view), trellis::runtime::gtk::kLabelKey, g_strdup(webview_label->c_str()),
+                               g_free);
+      }
+    });
     g_timeout_add_seconds(45, on_timeout, nullptr);
     return quorvane::setup_hook(app);
   });
