@@ -78,7 +78,8 @@ TEST_F(ResetWithoutRoamingFolder, RepliesUnknownPathAndRemovesNothing) {
     const std::vector<trellis::CommandReply> replies =
         trellis::testing::run_command(*app, quorvane::reset_webview_mic_permission, "reset_webview_mic_permission");
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0], trellis::CommandReply::error("unknown path")) << replies[0].value;
+    EXPECT_FALSE(replies[0].success);
+    EXPECT_EQ(replies[0].value, nlohmann::json("unknown path"));
     for (const fs::path& roaming : roaming_folders()) EXPECT_TRUE(permissions_left(roaming)) << roaming;
   }
 }
@@ -107,7 +108,8 @@ TEST_F(ResetWithoutRoamingFolder, ANamedFolderIsTheOneEmptied) {
     const std::vector<trellis::CommandReply> replies =
         trellis::testing::run_command(*app, quorvane::reset_webview_mic_permission, "reset_webview_mic_permission");
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0], trellis::CommandReply::ok(nullptr)) << replies[0].value;
+    EXPECT_TRUE(replies[0].success) << replies[0].value;
+    EXPECT_EQ(replies[0].value, nlohmann::json(nullptr));
     for (const fs::path& roaming : roaming_folders()) {
       EXPECT_EQ(permissions_left(roaming), roaming != c.emptied) << roaming;
     }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/utf8_reference.hpp"
 
@@ -94,7 +96,15 @@ TEST(Utf8Check, Table) {
       {"continuation after ASCII", "a\x80", false},
   };
   for (const Utf8Case& c : cases) {
-    EXPECT_EQ(valid_utf8(c.bytes), c.valid) << c.what << " [" << hex(c.bytes) << "]";
+    // In a buffer of exactly its length (so the sanitizer sees a read past
+    // the end), and as the front of a longer one whose next bytes are
+    // continuation bytes, which a check reading past the end would take.
+    const std::vector<char> exact(c.bytes.begin(), c.bytes.end());
+    EXPECT_EQ(valid_utf8(std::string_view(exact.data(), exact.size())), c.valid)
+        << c.what << " [" << hex(c.bytes) << "]";
+    const std::string followed = c.bytes + "\xBF\xBF\xBF";
+    EXPECT_EQ(valid_utf8(std::string_view(followed).substr(0, c.bytes.size())), c.valid)
+        << c.what << " [" << hex(c.bytes) << "], continuation bytes after it";
     // The tests' own check agrees, so the table and it can stand for each other.
     EXPECT_EQ(reference_valid_utf8(c.bytes), c.valid) << "reference: " << c.what;
   }
