@@ -88,7 +88,7 @@ TEST_F(BridgeE2E, ArgumentsTheShellRefusesBeforeAnythingRuns) {
   const std::pair<const char*, json> invoke[] = {
       {"nulInString", no_data},   {"loneSurrogate", not_json}, {"loneSurrogateName", bad_name},
       {"atDepth", no_data},       {"tooDeep", too_deep},       {"atBound", no_data},
-      {"overBound", too_large},   {"hugeName", too_large},
+      {"overBound", too_large},   {"farOverBound", too_large}, {"hugeName", too_large},
   };
   const std::pair<const char*, json> hand_over[] = {
       {"plain", no_data},
@@ -99,6 +99,8 @@ TEST_F(BridgeE2E, ArgumentsTheShellRefusesBeforeAnythingRuns) {
       {"tooDeep", too_deep},
       {"atDepth", no_data},
       {"overBound", too_large},
+      {"farOverBound", too_large},
+      {"hugeName", too_large},
       {"notJson", not_json},
   };
   const std::pair<const char*, json> raw[] = {

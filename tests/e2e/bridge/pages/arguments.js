@@ -60,6 +60,7 @@ async function raw(key, encodedArgs) {
   r.invoke.tooDeep = await settle(api().invoke(channel, { id: 7, d: nested(128) }));
   r.invoke.atBound = await settle(api().invoke(channel, sized(bound)));
   r.invoke.overBound = await settle(api().invoke(channel, sized(bound + 1)));
+  r.invoke.farOverBound = await settle(api().invoke(channel, sized(4 * bound)));
   r.invoke.hugeName = await settle(api().invoke("x".repeat(bound + 1)));
   // A hand-over made by hand gets what invoke would, and can carry texts
   // invoke never makes.
@@ -71,6 +72,8 @@ async function raw(key, encodedArgs) {
   r.handOver.tooDeep = await handOver(channel, "[".repeat(300000));
   r.handOver.atDepth = await handOver(channel, '{"id":7,"d":' + "[".repeat(127) + "]".repeat(127) + "}");
   r.handOver.overBound = await handOver(channel, JSON.stringify(sized(bound + 1)));
+  r.handOver.farOverBound = await handOver(channel, JSON.stringify(sized(4 * bound)));
+  r.handOver.hugeName = await handOver("x".repeat(4 * bound), "{}");
   r.handOver.notJson = await handOver(channel, '{"id":7');
   // Raw requests bearing the key: the shell's own checks, unhelped.
   r.raw.plain = await raw(key, encodeURIComponent('{"id":7}'));
