@@ -69,9 +69,9 @@ constexpr std::string_view kTransportScript = R"js((function () {
 
 // The page's half: invoke(command, args) hands the call to the transport and
 // resolves with the reply's value, or rejects with it. It holds nothing
-// secret; what it uses is taken at document start, so a page that replaces
-// globals later does not break its own calls, and a page that tampers with
-// them earlier can only fool its own.
+// secret. What it uses is taken at document start, so replacing those
+// globals later does not break a page's calls; whatever a page does to its
+// own world can at worst break or fool its own calls.
 constexpr std::string_view kPageScript = R"js((function () {
   "use strict";
   var name = "@GLOBAL@";
