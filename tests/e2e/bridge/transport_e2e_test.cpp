@@ -23,6 +23,7 @@ void expect_no_key_and_every_route_answered(const json& r, const std::string& ke
     EXPECT_EQ(got["channel"], channel) << where << " " << route;
     EXPECT_EQ(got["open"], open) << where << " " << route;
   }
+  EXPECT_EQ(r["windowOpen"], "refused") << where;
   // The traps were live: they saw the calls' names and arguments.
   ASSERT_TRUE(r["caught"].is_array()) << where;
   EXPECT_NE(r["caught"].dump().find("victim"), std::string::npos) << where << ": " << r["caught"];

@@ -1,7 +1,8 @@
 // Every route a page has to the windows of its own origin, each trapped with
 // the whole kit: a frame given a same-origin src, trapped synchronously
 // before it loads (the navigation reuses that first window), frames with no
-// src, about:blank, srcdoc and a document.write, and the page's own window.
+// src, about:blank, srcdoc and a document.write, window.open, and the page's
+// own window.
 // Then the page API is called in each. Served from a remote origin; with
 // ?frame=<port> the page also embeds itself from a third origin and reports
 // what that frame saw as well.
@@ -60,6 +61,8 @@ async function routes() {
     setTraps(frame.contentWindow, caught);
     r[kind] = await callIn(frame.contentWindow);
   }
+  // A window of its own would be one more route; the shell opens none.
+  r.windowOpen = window.open("isolation_victim.html") === null ? "refused" : "opened";
   // The page's own window, trapped last so the routes above ran untrapped here.
   setTraps(window, caught);
   r.self = await callIn(window);
