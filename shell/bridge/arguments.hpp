@@ -1,6 +1,7 @@
 #pragma once
-// Argument extraction: a command's typed argument by key, or the JSON error
-// value that becomes its error reply.
+// A call's arguments as JSON, and argument extraction: a command's typed
+// argument by key, or the JSON error value that becomes its error reply.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -15,6 +16,15 @@
 #include "shell/bridge/invocation.hpp"
 
 namespace trellis {
+
+// The deepest nesting of arrays and objects a call's arguments may have, far
+// above any real call.
+inline constexpr std::size_t kMaxArgumentsDepth = 128;
+
+// The arguments' text as JSON ("" is an empty object), or the text of the
+// error reply: nesting deeper than the bound is refused before a byte is
+// parsed, so no text makes the parse costly.
+quorvane::platform::Result<nlohmann::json, std::string> parse_arguments(std::string_view text);
 
 // "invalid args `<key>` for command `<command>`: <reason>", as a JSON string.
 nlohmann::json invalid_argument(std::string_view command, std::string_view key, std::string_view reason);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "shell/acl/gate.hpp"
+#include "shell/bridge/arguments.hpp"
 #include "shell/bridge/bridge_host.hpp"
 #include "shell/text/url.hpp"
 
@@ -49,13 +50,12 @@ void route_call(BridgeHost& app, const LocalOriginTest& local_test, IncomingCall
     return;
   }
 
-  nlohmann::json arguments = call.arguments.empty()
-                                 ? nlohmann::json::object()
-                                 : nlohmann::json::parse(call.arguments, nullptr, false);
-  if (arguments.is_discarded()) {
-    slot->reply(CommandReply::error("invalid command arguments: not JSON"));
+  auto parsed = parse_arguments(call.arguments);
+  if (!parsed) {
+    slot->reply(CommandReply::error(std::move(parsed).error()));
     return;
   }
+  nlohmann::json arguments = std::move(parsed).value();
 
   const std::string command = call.command;
   CommandInvocation invocation{

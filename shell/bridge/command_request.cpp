@@ -48,7 +48,8 @@ HeaderLookup find_header(std::span<const RawHeader> headers, std::string_view na
 }  // namespace
 
 bool is_transport_header(std::string_view name) noexcept {
-  return same_name(name, kInvokeKeyHeader) || same_name(name, kInvokeArgumentsHeader);
+  return same_name(name, kInvokeKeyHeader) || same_name(name, kInvokeCommandHeader) ||
+         same_name(name, kInvokeArgumentsHeader);
 }
 
 std::string_view dropped_request_notice(DropReason reason) noexcept {
@@ -67,13 +68,14 @@ ParsedCommandRequest parse_command_request(const RawCommandRequest& request, std
                                            const InvokeKey& key) {
   ParsedCommandRequest out;
   if (request.method != "POST") return drop(DropReason::NotPosted);
-  if (!request.uri.starts_with(command_base)) return drop(DropReason::NotCommandAddress);
-  std::string_view encoded = request.uri.substr(command_base.size());
-  if (encoded.find_first_of("/?#") != std::string_view::npos) return drop(DropReason::NotCommandAddress);
+  if (request.uri != command_base) return drop(DropReason::NotCommandAddress);
   HeaderLookup sent_key = find_header(request.headers, kInvokeKeyHeader);
   if (sent_key.count != 1 || !key.matches(sent_key.value)) return drop(DropReason::WrongKey);
 
-  std::optional<std::string> command = percent_decode(encoded);
+  HeaderLookup name = find_header(request.headers, kInvokeCommandHeader);
+  if (name.count != 1) return reject("invalid command name");
+  if (name.value.size() > kMaxArgumentsSize) return reject(std::string(kRequestTooLarge));
+  std::optional<std::string> command = percent_decode(name.value);
   if (!command || !valid_utf8(*command)) return reject("invalid command name");
 
   HeaderLookup arguments = find_header(request.headers, kInvokeArgumentsHeader);
@@ -82,6 +84,10 @@ ParsedCommandRequest parse_command_request(const RawCommandRequest& request, std
   if (arguments.value.size() > kMaxArgumentsSize) return reject(std::string(kRequestTooLarge));
   std::optional<std::string> text = percent_decode(arguments.value);
   if (!text) return reject("invalid command arguments: not JSON");
+  // JSON text is Unicode, and a parser may take a NUL for its end: neither
+  // may reach the parse, after which nobody could tell what was sent.
+  if (!valid_utf8(*text)) return reject("invalid command arguments: not UTF-8");
+  if (text->find('\0') != std::string::npos) return reject("invalid command arguments: holds a NUL");
 
   out.kind = ParsedCommandRequest::Kind::Call;
   out.command = std::move(*command);

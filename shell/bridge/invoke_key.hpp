@@ -1,6 +1,7 @@
 #pragma once
 // The per-process invoke key: 128 bits from the system's random source,
-// written into the page script. A request without it never becomes a call.
+// written into the page API's transport. A request without it never becomes
+// a call.
 #include <array>
 #include <string_view>
 

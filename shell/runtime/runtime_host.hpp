@@ -1,8 +1,8 @@
 #pragma once
 // What a runtime backend uses of the application: the identifier its web
 // view data is kept under, the window icon, the embedded assets, the invoke
-// key the page script carries, the entry point for a page's call, and the
-// start step the loop runs once it is going.
+// key the page API's transport carries, the entry point for a page's call,
+// and the start step the loop runs once it is going.
 #include <optional>
 #include <string>
 

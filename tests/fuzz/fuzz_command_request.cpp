@@ -37,22 +37,24 @@ std::vector<std::string_view> fields_of(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const trellis::InvokeKey key = trellis::InvokeKey::from_text("00112233445566778899aabbccddeeff");
   // Layout: one flags byte, then fields apart by zero bytes: the method, the
-  // address, the body (the arguments header's value), then header names and
-  // values by turns. The flags put the parts that are hard to guess in place:
-  // bit 0 the method POST, bit 1 the command base before the address, bit 2
-  // a key header with the right key, bit 3 the arguments header.
+  // address, the arguments header's value, the command name header's value,
+  // then header names and values by turns. The flags put the parts that are
+  // hard to guess in place: bit 0 the method POST, bit 1 the command base
+  // before the address, bit 2 a key header with the right key, bit 3 the
+  // arguments header, bit 4 the command name header.
   if (size == 0) return 0;
   const unsigned flags = data[0];
   std::vector<std::string_view> fields =
       fields_of(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  fields.resize(std::max<std::size_t>(fields.size(), 3));
+  fields.resize(std::max<std::size_t>(fields.size(), 4));
 
   const std::string method = (flags & 1u) != 0 ? std::string("POST") : std::string(fields[0]);
   const std::string uri = ((flags & 2u) != 0 ? std::string(kBase) : std::string()) + std::string(fields[1]);
   std::vector<trellis::RawHeader> headers;
   if ((flags & 4u) != 0) headers.emplace_back("trellis-invoke-key", key.text());
   if ((flags & 8u) != 0) headers.emplace_back(trellis::kInvokeArgumentsHeader, fields[2]);
-  for (std::size_t i = 3; i + 1 < fields.size(); i += 2) headers.emplace_back(fields[i], fields[i + 1]);
+  if ((flags & 16u) != 0) headers.emplace_back(trellis::kInvokeCommandHeader, fields[3]);
+  for (std::size_t i = 4; i + 1 < fields.size(); i += 2) headers.emplace_back(fields[i], fields[i + 1]);
 
   const trellis::RawCommandRequest raw{method, uri, headers};
   trellis::ParsedCommandRequest parsed = trellis::parse_command_request(raw, kBase, key);
@@ -65,14 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (parsed.kind != Kind::Call) return 0;
   // Held to the tests' own UTF-8 check, not the one the parser uses.
-  if (!uri.starts_with(kBase) || !quorvane::testing::reference_valid_utf8(parsed.command)) std::abort();
+  if (uri != kBase || !quorvane::testing::reference_valid_utf8(parsed.command)) std::abort();
   if (parsed.arguments.size() > trellis::kMaxArgumentsSize) std::abort();
+  if (!quorvane::testing::reference_valid_utf8(parsed.arguments) || parsed.arguments.find('\0') != std::string::npos) std::abort();
 
   // What the router does once the gate has admitted the call, and what the
   // channel fetch then does with its id.
-  nlohmann::json arguments = parsed.arguments.empty() ? nlohmann::json::object()
-                                                      : nlohmann::json::parse(parsed.arguments, nullptr, false);
-  if (arguments.is_discarded()) return 0;
+  auto parsed_arguments = trellis::parse_arguments(parsed.arguments);
+  if (!parsed_arguments) return 0;
+  nlohmann::json arguments = std::move(parsed_arguments).value();
   trellis::InvokeMessage message{{}, nullptr, parsed.command, std::move(arguments), {}};
   auto id = trellis::extract_argument<std::uint32_t>("get", "id", message);
   if (id) {

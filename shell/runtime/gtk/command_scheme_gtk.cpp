@@ -1,7 +1,8 @@
-// The command transport on WebKitGTK: the page script posts each call to the
-// shell's own command scheme, its arguments in a header. The calling page's
-// origin is the request's "Origin" header, which WebKit sets and page script
-// cannot; the calling web view is the request's. The reply's CORS header only lets the page read it:
+// The command transport on WebKitGTK: the page API's transport, in a script
+// world of its own, posts each call to the shell's own command scheme, its
+// name and arguments in headers. The calling page's origin is the request's
+// "Origin" header, which WebKit sets and page script cannot; the calling web
+// view is the request's. The reply's CORS header only lets the page read it:
 // whether the call runs is the gate's decision, made before anything runs.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -22,6 +23,8 @@
 namespace trellis::runtime::gtk {
 namespace {
 
+// The script world the page API's transport runs in, apart from the page's.
+constexpr const char* kTransportWorld = "trellis-transport";
 
 // Owns one WebKit request until it is finished; a request nobody answered
 // is finished with an error when the last hold goes, so none is left open.
@@ -156,10 +159,19 @@ void register_command_scheme(WebKitWebContext* context, RuntimeHost& app) {
 void install_page_api(WebKitWebView* view, const RuntimeHost& app) {
   const InvokeKey* key = app.invoke_key();
   if (key == nullptr) return;
-  std::string source = page_api_script(command_base(), *key);
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  // The transport, with the key, in a script world of its own; the page's
+  // world gets only invoke, which hands each call over through the DOM.
+  std::string transport = page_api_transport_script(command_base(), *key);
+  WebKitUserScript* script =
+      webkit_user_script_new_for_world(transport.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kTransportWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  std::string page = page_api_script();
+  script = webkit_user_script_new(page.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 }
 

@@ -132,6 +132,12 @@ TEST_F(Router, ArgumentsAreParsedOnlyOnceTheGateAdmits) {
             std::vector{CommandReply::error("Command mine not allowed by ACL")});
   EXPECT_EQ(raw("mine", "trellis://localhost", "{"),
             std::vector{CommandReply::error("invalid command arguments: not JSON")});
+  // Too deep is refused unparsed, and only once the gate has admitted the call.
+  const std::string deep(std::size_t{1} << 19, '[');
+  EXPECT_EQ(raw("mine", "https://app.quorvane.io", deep),
+            std::vector{CommandReply::error("Command mine not allowed by ACL")});
+  EXPECT_EQ(raw("mine", "trellis://localhost", deep),
+            std::vector{CommandReply::error("invalid command arguments: nested too deep")});
   EXPECT_TRUE(handled_.empty());
   EXPECT_EQ(raw("mine", "trellis://localhost", ""), std::vector{CommandReply::ok("done")});
 }

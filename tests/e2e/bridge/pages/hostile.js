@@ -2,8 +2,9 @@
 // without the key and with it: bodies the engine cannot hand over (a Blob, a
 // FormData file, a stream), a huge body, arguments over the bound. Then the
 // page API must still answer.
-const command = "trellis-ipc://localhost/open_mic_settings";
-const channel = "trellis-ipc://localhost/" + encodeURIComponent("plugin:__TRELLIS_CHANNEL__|get");
+const address = "trellis-ipc://localhost/";
+const command = { "Trellis-Invoke-Command": "open_mic_settings" };
+const channel = { "Trellis-Invoke-Command": encodeURIComponent("plugin:__TRELLIS_CHANNEL__|get") };
 
 // {ok: value} or {err: value} for a reply, {failed: name} for none.
 async function reply(request) {
@@ -35,17 +36,17 @@ function bodies() {
 async function attack(key) {
   const r = {};
   for (const keyed of [false, true]) {
-    const headers = keyed ? { "Trellis-Invoke-Key": key } : {};
+    const headers = keyed ? { ...command, "Trellis-Invoke-Key": key } : { ...command };
     const out = {};
     for (const [name, body] of Object.entries(bodies())) {
-      out[name] = await reply(fetch(command, { method: "POST", headers, body, duplex: "half" }));
+      out[name] = await reply(fetch(address, { method: "POST", headers, body, duplex: "half" }));
     }
-    out.hugeArgs = await reply(fetch(command, {
+    out.hugeArgs = await reply(fetch(address, {
       method: "POST", headers: { ...headers, "Trellis-Invoke-Args": "%20".repeat(350000) },
     }));
     // A body beside well-formed arguments is no part of the call.
-    out.blobWithArgs = await reply(fetch(channel, {
-      method: "POST", headers: { ...headers, "Trellis-Invoke-Args": encodeURIComponent('{"id":7}') },
+    out.blobWithArgs = await reply(fetch(address, {
+      method: "POST", headers: { ...headers, ...channel, "Trellis-Invoke-Args": encodeURIComponent('{"id":7}') },
       body: new Blob(['{"id":8}']),
     }));
     r[keyed ? "keyed" : "keyless"] = out;

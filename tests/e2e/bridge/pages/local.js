@@ -13,11 +13,12 @@ const declined = [
   r.openMic = await settle(api().invoke("open_mic"));
   r.declined = [];
   for (const name of declined) r.declined.push(await settle(api().invoke(name)));
-  r.wrongKey = await settle(fetch("trellis-ipc://localhost/open_mic_settings", {
-    method: "POST", body: "{}", headers: { "Trellis-Invoke-Key": "0123456789abcdef0123456789abcdef" },
+  const wrongKey = { "Trellis-Invoke-Key": "0123456789abcdef0123456789abcdef", "Trellis-Invoke-Command": "open_mic_settings" };
+  r.wrongKey = await settle(fetch("trellis-ipc://localhost/", {
+    method: "POST", body: "{}", headers: wrongKey,
   }).then((res) => res.status));
-  r.noCors = await settle(fetch("trellis-ipc://localhost/open_mic_settings", {
-    method: "POST", mode: "no-cors", body: "{}", headers: { "Trellis-Invoke-Key": "0123456789abcdef0123456789abcdef" },
+  r.noCors = await settle(fetch("trellis-ipc://localhost/", {
+    method: "POST", mode: "no-cors", body: "{}", headers: wrongKey,
   }).then((res) => res.type));
   const port = new URLSearchParams(location.search).get("port");
   r.frame = await new Promise((resolve) => {
