@@ -1,6 +1,7 @@
 // The access gate's decision for one call, as the router makes it: the
-// local-origin test on the reported origin, the authority's lock, the
-// lookup and the decision.
+// origin's class from the reported origin text (after the first call, from
+// the classifier's cache), the authority's lock, the lookup and the
+// decision. BM_LocalOriginTest is the local-origin test alone, uncached.
 #include <benchmark/benchmark.h>
 
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "config/parts.hpp"
 #include "shell/acl/gate.hpp"
 #include "shell/acl/local_origin.hpp"
+#include "shell/acl/origin_classifier.hpp"
 
 namespace {
 
@@ -20,16 +22,15 @@ const CommandAuthority& program_authority() {
   return authority;
 }
 
-void gate_once(benchmark::State& state, std::string_view command) {
+void gate_once(benchmark::State& state, std::string_view command,
+               const std::optional<std::string>& origin = std::string("trellis://localhost")) {
   const CommandAuthority& authority = program_authority();
-  static const auto local_test = LocalOriginTest::make("trellis://localhost", std::nullopt, {});
+  static const OriginClassifier origins(*LocalOriginTest::make("trellis://localhost", std::nullopt, {}));
   std::mutex lock;
-  const std::string origin = "trellis://localhost";
   for (auto _ : state) {
-    const bool local = local_test->is_local(origin);
-    CallOrigin call_origin = CallOrigin::local();
+    const std::shared_ptr<const CallOrigin> call_origin = origins.classify(origin);
     std::lock_guard hold(lock);
-    GateDecision d = decide_access(authority, command, "main", "main", local ? &call_origin : nullptr);
+    GateDecision d = decide_access(authority, command, "main", "main", call_origin.get());
     benchmark::DoNotOptimize(d);
   }
 }
@@ -43,6 +44,9 @@ void BM_GateGrantedModuleCommand(benchmark::State& state) {
 void BM_GateUngrantedModuleCommand(benchmark::State& state) {
   gate_once(state, "plugin:window|close");
 }
+void BM_GateOwnCommandRemote(benchmark::State& state) {
+  gate_once(state, "open_mic_settings", std::string("https://app.quorvane.io"));
+}
 void BM_LocalOriginTest(benchmark::State& state) {
   static const auto local_test = LocalOriginTest::make("http://trellis.localhost", std::nullopt, {});
   const std::string origin = "https://app.quorvane.io";
@@ -52,6 +56,7 @@ void BM_LocalOriginTest(benchmark::State& state) {
 BENCHMARK(BM_GateOwnCommandLocal);
 BENCHMARK(BM_GateGrantedModuleCommand);
 BENCHMARK(BM_GateUngrantedModuleCommand);
+BENCHMARK(BM_GateOwnCommandRemote);
 BENCHMARK(BM_LocalOriginTest);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "shell/app.hpp"
 
-#include "platform/fatal.hpp"
+#include "shell/acl/gate.hpp"
 #include "shell/bridge/call_router.hpp"
 #include "shell/bridge/path_resolver.hpp"
 #include "shell/modules/builtin_modules.hpp"
@@ -12,6 +12,20 @@ App::App(AppContext context, InvokeHandler invoke_handler, SetupHook setup_hook)
     : context_(std::move(context)), invoke_handler_(std::move(invoke_handler)), setup_hook_(std::move(setup_hook)) {}
 
 quorvane::platform::Status<ShellError> App::build() {
+  // Which calling pages are the shell's own: the backend's asset origin, and
+  // the front-end address when the build names one.
+  std::optional<std::string> base;
+  if (const auto& source = context_.config.build_settings.front_end_source) {
+    if (const Url* url = std::get_if<Url>(&*source)) base = url->href();
+  }
+  auto local_test = LocalOriginTest::make(runtime::asset_origin(), base, {});
+  if (!local_test) {
+    std::string detail = plain_origin(runtime::asset_origin())
+                             ? "the front-end address is not a plain address: " + base.value_or(std::string())
+                             : "the asset origin is not a plain address: " + runtime::asset_origin();
+    return quorvane::platform::Err{ShellError{"LocalOrigin", std::move(detail)}};
+  }
+  origins_.emplace(std::move(*local_test));
   if (!state_.manage(PathResolver(context_.config))) {
     return quorvane::platform::Err{ShellError{"StateRegistration", "the path resolver is already managed"}};
   }
@@ -28,16 +42,13 @@ ModuleCall App::call_module(std::string_view module, std::string_view command, C
 }
 
 void App::call(IncomingCall call, ReplyFunction reply) {
-  if (!local_test_) {
-    std::optional<std::string> base;
-    if (const auto& source = context_.config.build_settings.front_end_source) {
-      if (const Url* url = std::get_if<Url>(&*source)) base = url->href();
-    }
-    local_test_ = LocalOriginTest::make(runtime::asset_origin(), base, {});
-    if (!local_test_) quorvane::platform::fatal("the asset origin is not a plain address: " + runtime::asset_origin());
+  // Before build() nothing can tell the shell's own pages: nothing passes.
+  if (!origins_) {
+    reply(CommandReply::error(refusal_text(call.command)));
+    return;
   }
   call.webview.app = this;
-  route_call(*this, *local_test_, std::move(call), std::move(reply));
+  route_call(*this, *origins_, std::move(call), std::move(reply));
 }
 
 quorvane::platform::Status<ShellError> App::start() {

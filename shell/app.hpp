@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/result.hpp"
-#include "shell/acl/local_origin.hpp"
+#include "shell/acl/origin_classifier.hpp"
 #include "shell/app_context.hpp"
 #include "shell/bridge/bridge_host.hpp"
 #include "shell/bridge/invocation.hpp"
@@ -53,8 +53,9 @@ class App final : public BridgeHost, public runtime::RuntimeHost {
   // module or the invoke handler (see route_call).
   void call(IncomingCall call, ReplyFunction reply) override;
 
-  // The shell's own build steps after the event loop exists: the path
-  // resolver, the invoke key, the built-in modules and their state.
+  // The shell's own build steps after the event loop exists: the test of
+  // which pages are its own, the path resolver, the invoke key, the
+  // built-in modules and their state. An error here ends start-up.
   quorvane::platform::Status<ShellError> build();
 
   // When the event loop starts: every window whose "create" is set, in list
@@ -69,8 +70,8 @@ class App final : public BridgeHost, public runtime::RuntimeHost {
   ManagedState state_;
   ModuleRegistry modules_;
   std::optional<InvokeKey> invoke_key_;
-  // Which calling pages are the shell's own; made on the first call.
-  std::optional<LocalOriginTest> local_test_;
+  // Classifies the calling pages' origins; made while the shell builds.
+  std::optional<OriginClassifier> origins_;
   bool started_ = false;
 };
 

@@ -1,20 +1,27 @@
-// Runs `count` calls one after another and gives the total in milliseconds:
-// "invoke" through the page API to dispatch_command and back, or "echo", a
-// bare post to a scheme that answers the body at once, parsed the same way.
-window.bench = async function (kind, count) {
-  const start = performance.now();
-  for (let i = 0; i < count; ++i) {
-    if (kind === "invoke") {
-      await window.__QUORVANE__.invoke("open_mic_settings");
-    } else {
-      const response = await fetch("bench-echo://localhost/open_mic_settings", {
-        method: "POST",
-        headers: { "Content-Type": "application/json", "Trellis-Invoke-Key": "0".repeat(32) },
-        body: JSON.stringify({}),
-      });
-      JSON.parse(await response.text());
+// Runs `pairs` pairs of calls, one after another: two bare posts to a scheme
+// that answers at once, its reply parsed the same way, then two calls of
+// `command` through the page API. The native side stamps each call as it
+// arrives (see bridge_roundtrip_bench.cpp); this only makes the calls, and
+// gives true when every one of them succeeded.
+window.benchPairs = async function (command, pairs) {
+  const echo = async function () {
+    const response = await fetch("bench-echo://localhost/" + command, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "Trellis-Invoke-Key": "0".repeat(32) },
+      body: JSON.stringify({}),
+    });
+    JSON.parse(await response.text());
+  };
+  try {
+    for (let i = 0; i < pairs; ++i) {
+      await echo();
+      await echo();
+      await window.__QUORVANE__.invoke(command);
+      await window.__QUORVANE__.invoke(command);
     }
+    return true;
+  } catch (e) {
+    return false;
   }
-  return performance.now() - start;
 };
 document.title = "READY";

@@ -34,7 +34,9 @@ bool nested_deeper_than(std::string_view text, std::size_t limit) noexcept {
 }  // namespace
 
 quorvane::platform::Result<nlohmann::json, std::string> parse_arguments(std::string_view text) {
-  if (text.empty()) return nlohmann::json::object();
+  // No arguments, or the page script's "{}" for a call without any: an empty
+  // object, without running the parser.
+  if (text.empty() || text == "{}") return nlohmann::json::object();
   if (nested_deeper_than(text, kMaxArgumentsDepth)) {
     return quorvane::platform::Err{std::string("invalid command arguments: nested too deep")};
   }

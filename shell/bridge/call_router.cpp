@@ -6,21 +6,8 @@
 #include "shell/acl/gate.hpp"
 #include "shell/bridge/arguments.hpp"
 #include "shell/bridge/bridge_host.hpp"
-#include "shell/text/url.hpp"
 
 namespace trellis {
-namespace {
-
-// Local, remote with its address, or unknown (nothing that parses).
-std::optional<CallOrigin> classify(const LocalOriginTest& local_test, const std::optional<std::string>& origin) {
-  if (!origin) return std::nullopt;
-  if (local_test.is_local(*origin)) return CallOrigin::local();
-  auto url = Url::parse(*origin);
-  if (!url) return std::nullopt;
-  return CallOrigin{std::move(url).value()};
-}
-
-}  // namespace
 
 std::string command_not_found_text(std::string_view command) {
   std::string text = "Command ";
@@ -34,16 +21,16 @@ std::string module_not_found_text(std::string_view module) {
   return text;
 }
 
-void route_call(BridgeHost& app, const LocalOriginTest& local_test, IncomingCall call, ReplyFunction reply) {
+void route_call(BridgeHost& app, const OriginClassifier& origins, IncomingCall call, ReplyFunction reply) {
   // The shell's own hold on the slot: it answers whatever no handler did.
   auto slot = std::make_shared<ReplySlot>(std::move(reply));
 
-  std::optional<CallOrigin> origin = classify(local_test, call.origin);
+  const std::shared_ptr<const CallOrigin> origin = origins.classify(call.origin);
   GateDecision decision;
   {
     std::lock_guard hold(app.authority_lock());
     decision = decide_access(app.authority(), call.command, call.webview.window_label, call.webview.webview_label,
-                             origin ? &*origin : nullptr);
+                             origin.get());
   }
   if (!decision.admitted) {
     slot->reply(CommandReply::error(refusal_text(call.command)));

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/acl/local_origin.hpp"
+#include "shell/acl/origin_classifier.hpp"
 #include "shell/bridge/invocation.hpp"
 #include "shell/bridge/reply.hpp"
 
@@ -28,7 +28,8 @@ struct IncomingCall {
   std::optional<std::string> origin;
 };
 
-void route_call(BridgeHost& app, const LocalOriginTest& local_test, IncomingCall call, ReplyFunction reply);
+// `origins` classifies the call's origin for the gate.
+void route_call(BridgeHost& app, const OriginClassifier& origins, IncomingCall call, ReplyFunction reply);
 
 // "Command {} not found" / "plugin {} not found".
 std::string command_not_found_text(std::string_view command);

@@ -11,6 +11,7 @@
 #include "shell/acl/access_entry.hpp"
 #include "shell/bridge/managed_state.hpp"
 #include "shell/bridge/reply.hpp"
+#include "shell/bridge/request_headers.hpp"
 #include "shell/bridge/responder.hpp"
 
 namespace trellis {
@@ -24,8 +25,6 @@ struct WebviewRef {
   std::string window_label;
   std::string webview_label;
 };
-
-using RequestHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct InvokeMessage {
   WebviewRef webview;

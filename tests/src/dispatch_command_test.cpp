@@ -37,7 +37,7 @@ class Dispatch : public ::testing::Test {
       return handled;
     });
     ASSERT_TRUE(app_);
-    local_ = trellis::LocalOriginTest::make("trellis://localhost", std::nullopt, {});
+    local_.emplace(*trellis::LocalOriginTest::make("trellis://localhost", std::nullopt, {}));
   }
   void TearDown() override { fs::remove_all(home_); }
 
@@ -60,7 +60,7 @@ class Dispatch : public ::testing::Test {
   fs::path home_;
   std::list<testing::ScopedVariable> folders_;
   std::unique_ptr<trellis::App> app_;
-  std::optional<trellis::LocalOriginTest> local_;
+  std::optional<trellis::OriginClassifier> local_;
   std::vector<bool> results_;
 };
 

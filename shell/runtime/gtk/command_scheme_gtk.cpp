@@ -81,6 +81,27 @@ std::vector<RawHeader> headers_of(SoupMessageHeaders* headers) {
   return out;
 }
 
+// The request's headers as the call's handler may read them: the engine's
+// own, held for as long as the call lives, read only when asked.
+class SoupHeaders final : public RequestHeaders::Source {
+ public:
+  explicit SoupHeaders(SoupMessageHeaders* headers) : headers_(soup_message_headers_ref(headers)) {}
+  SoupHeaders(const SoupHeaders&) = delete;
+  SoupHeaders& operator=(const SoupHeaders&) = delete;
+  ~SoupHeaders() override { soup_message_headers_unref(headers_); }
+
+  void each(const RequestHeaders::Visit& visit) const override {
+    SoupMessageHeadersIter at;
+    const char* name = nullptr;
+    const char* value = nullptr;
+    soup_message_headers_iter_init(&at, headers_);
+    while (soup_message_headers_iter_next(&at, &name, &value)) visit(name, value);
+  }
+
+ private:
+  SoupMessageHeaders* headers_;
+};
+
 std::string_view text_or_empty(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view{}; }
 
 std::string label_of(gpointer object) {
@@ -136,9 +157,7 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
   call.command = std::move(parsed.command);
   call.arguments = std::move(parsed.arguments);
   call.origin = origin_text;
-  for (const auto& [name, value] : raw_headers) {
-    if (!is_transport_header(name)) call.headers.emplace_back(name, value);
-  }
+  if (headers != nullptr) call.headers = RequestHeaders(std::make_shared<const SoupHeaders>(headers));
   app.call(std::move(call), [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
 }
 

@@ -44,6 +44,10 @@ TEST_F(BridgeE2E, LocalPageRunsBothCommandsAndNothingElse) {
                                json::array({"open_mic", false})});
   for (const std::string& name : declined) expected.push_back(json::array({name, false}));
   EXPECT_EQ(run.result["dispatched"], expected);
+  // Each handler could still read the page's headers once its call was
+  // answered, and never the key's.
+  ASSERT_EQ(run.result["headers"].size(), expected.size()) << run.result["headers"];
+  for (const json& seen : run.result["headers"]) EXPECT_EQ(seen, json::array({"trellis://localhost", false}));
 }
 
 TEST_F(BridgeE2E, RemotePageIsRefused) {

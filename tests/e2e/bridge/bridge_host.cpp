@@ -36,6 +36,9 @@ namespace {
 
 struct Seen {
   nlohmann::json dispatched = nlohmann::json::array();
+  // Per dispatched call: its Origin header as the handler read it, after
+  // the call had been answered, and whether the handler saw the key.
+  nlohmann::json headers = nlohmann::json::array();
   std::string key;
 };
 Seen& seen() {
@@ -67,6 +70,7 @@ void finish(const char* encoded) {
   if (page.is_discarded()) page = nlohmann::json{{"unparsed", std::string(encoded)}};
   nlohmann::json out{{"page", page},
                      {"dispatched", seen().dispatched},
+                     {"headers", seen().headers},
                      {"key", seen().key},
                      {"windows", open_window_labels()}};
   std::string line = out.dump() + "\n";
@@ -135,8 +139,10 @@ int main(int argc, char** argv) {
   trellis::Builder builder;
   builder.invoke_handler([](trellis::CommandInvocation call) {
     std::string name = call.message.command;
+    trellis::RequestHeaders headers = call.message.headers;
     bool handled = quorvane::dispatch_command(std::move(call));
     seen().dispatched.push_back({name, handled});
+    seen().headers.push_back({headers.find("Origin").value_or("(none)"), headers.find("Trellis-Invoke-Key").has_value()});
     return handled;
   });
   builder.setup([](trellis::App& app) {

@@ -8,6 +8,7 @@
 #include "shell/bridge/arguments.hpp"
 #include "shell/modules/builtin_modules.hpp"
 #include "shell/modules/shell_state.hpp"
+#include "shell/runtime/backend.hpp"
 #include "shell/shell_name.hpp"
 #include "tests/support/test_app.hpp"
 
@@ -25,7 +26,7 @@ class Router : public ::testing::Test {
       return true;
     });
     ASSERT_TRUE(app_);
-    local_ = LocalOriginTest::make("trellis://localhost", std::nullopt, {});
+    local_.emplace(*LocalOriginTest::make("trellis://localhost", std::nullopt, {}));
   }
 
   std::vector<CommandReply> call(std::string command, std::optional<std::string> origin = "trellis://localhost",
@@ -38,7 +39,7 @@ class Router : public ::testing::Test {
   }
 
   std::unique_ptr<App> app_;
-  std::optional<LocalOriginTest> local_;
+  std::optional<OriginClassifier> local_;
   std::vector<std::string> handled_;
 };
 
@@ -209,6 +210,35 @@ TEST(Arguments, IntegersAreTakenOnlyWhenTheyFit) {
             "invalid args `big` for command `cmd`: expected an integer from -32768 to 32767");
   // Other types convert as before.
   EXPECT_EQ(extract_argument<double>("cmd", "half", message).value(), 0.5);
+}
+
+// The test of which pages are the shell's own is made while the shell
+// builds: a page at the backend's asset origin is local from the first call,
+// and an address the test cannot take stops the build, before any page runs.
+TEST(AppBuild, MakesTheLocalOriginTestOrFailsStartUp) {
+  std::vector<CommandReply> replies;
+  auto app = testing::built_app([](CommandInvocation call) {
+    call.responder.respond(CommandReply::ok("done"));
+    return true;
+  });
+  ASSERT_TRUE(app);
+  for (std::optional<std::string> origin : {std::optional<std::string>(runtime::asset_origin()),
+                                            std::optional<std::string>("https://app.quorvane.io")}) {
+    app->call(IncomingCall{WebviewRef{nullptr, "main", "main"}, "mine", "", {}, origin},
+              [&replies](CommandReply r) { replies.push_back(std::move(r)); });
+  }
+  EXPECT_EQ(replies, (std::vector{CommandReply::ok("done"), CommandReply::error("Command mine not allowed by ACL")}));
+
+  for (const char* front_end : {"http://user@127.0.0.1:5173/", "http://[::1]:5173/"}) {
+    AppContext context = testing::test_context();
+    context.config.build_settings.front_end_source = FrontEndSource(Url::parse(front_end).value());
+    App failing(std::move(context), [](CommandInvocation) { return false; },
+                [](App&) -> quorvane::platform::Status<ShellError> { return quorvane::platform::Unit{}; });
+    auto built = failing.build();
+    ASSERT_FALSE(built) << front_end;
+    EXPECT_EQ(built.error().kind, "LocalOrigin") << front_end;
+    EXPECT_NE(built.error().detail.find("front-end address"), std::string::npos) << built.error().detail;
+  }
 }
 
 }  // namespace
