@@ -34,6 +34,7 @@ TEST(RoutedLabels, EachLabelGoesToItsOwnPatterns) {
   ASSERT_TRUE(app);
   auto local = LocalOriginTest::make("trellis://localhost", std::nullopt, {});
   ASSERT_TRUE(local);
+  const OriginClassifier origins(std::move(local).value());
 
   // Admitted calls reach the module, which implements none of these yet.
   const LabelledCall cases[] = {
@@ -47,7 +48,7 @@ TEST(RoutedLabels, EachLabelGoesToItsOwnPatterns) {
     IncomingCall incoming{WebviewRef{app.get(), c.window, c.webview}, c.command, "{}", {},
                           std::string("trellis://localhost")};
     std::vector<CommandReply> replies;
-    route_call(*app, *local, std::move(incoming), [&replies](CommandReply r) { replies.push_back(std::move(r)); });
+    route_call(*app, origins, std::move(incoming), [&replies](CommandReply r) { replies.push_back(std::move(r)); });
     ASSERT_EQ(replies.size(), 1u) << c.command;
     EXPECT_EQ(replies[0], c.reply) << c.command << " from window " << c.window << ", web view " << c.webview << ": "
                                    << replies[0].value;
