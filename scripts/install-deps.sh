@@ -6,11 +6,11 @@ cd "$(dirname "$0")/.."
 
 packages=(
   # Linux build and client
-  build-essential cmake ninja-build pkg-config python3 python3-brotli
+  build-essential cmake ninja-build pkg-config python3 python3-brotli clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev liburiparser-dev libbrotli-dev nlohmann-json3-dev
   # Tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool libx11-dev imagemagick icoutils
+  xvfb xauth x11-utils xdotool libx11-dev imagemagick icoutils locales
   # Windows cross-build and its tests
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 patch xz-utils
 )

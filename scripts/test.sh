@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Linux build with ASan, UBSan and
-# LSan, and the release build, each with its unit and end-to-end tests (on a
-# virtual display when there is none); the plain CMake build with the
-# Makefiles generator, built but not tested; the Windows build under wine.
+# Checks the layout of the code (.clang-format), then builds everything and
+# runs every test: the Linux build with ASan, UBSan and LSan, and the release
+# build, each with its unit and end-to-end tests (on a virtual display when
+# there is none); the plain CMake build with the Makefiles generator, built
+# but not tested; the Windows build under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=${QUORVANE_JOBS:-$(nproc)}
+
+echo "== Code layout =="
+bash scripts/check-format.sh
 
 echo "== Linux, sanitizers =="
 cmake --preset ci-linux-debug

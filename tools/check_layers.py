@@ -5,12 +5,19 @@ Every quoted include of a file under the table's folders must name a file of
 the same layer or of a lower rank. Prints each include that goes up (or
 sideways, to another layer of the same rank) and exits 1 when there is one.
 
-    check_layers.py [--root DIR] [--table FILE]
+    check_layers.py [--root DIR] [--table FILE] [--stamp FILE --depfile FILE]
+
+With --stamp and --depfile, a passing check touches the stamp and writes a
+depfile naming the table, every file it read and every folder it walked, so
+the build runs the check again only when one of them changes (a file added or
+removed changes its folder).
 """
 import argparse
 import pathlib
 import re
 import sys
+
+from depfile import write_depfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".hpp", ".cpp", ".h", ".c", ".in"}
@@ -39,12 +46,19 @@ def layer_of(path, layers):
     return None
 
 
-def problems(root, layers):
+def problems(root, layers, read=None):
+    """Yields each include that breaks the table. `read`, when given, gets
+    every folder walked and every file read."""
+    read = read if read is not None else []
     tops = sorted({prefix.split("/", 1)[0] for prefix, _, _ in layers})
     for top in tops:
+        read.append(root / top)
         for file in sorted((root / top).rglob("*")):
+            if file.is_dir():
+                read.append(file)
             if not file.is_file() or file.suffix not in SOURCE_SUFFIXES:
                 continue
+            read.append(file)
             relative = file.relative_to(root).as_posix()
             own = layer_of(relative, layers)
             if own is None:
@@ -67,12 +81,22 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", type=pathlib.Path, default=here)
     parser.add_argument("--table", type=pathlib.Path, default=None)
+    parser.add_argument("--stamp", type=pathlib.Path, default=None)
+    parser.add_argument("--depfile", type=pathlib.Path, default=None)
     args = parser.parse_args()
+    if (args.stamp is None) != (args.depfile is None):
+        parser.error("--stamp and --depfile go together")
     table = args.table or args.root / "cmake" / "layers.txt"
-    found = list(problems(args.root, read_table(table)))
+    read = [table]
+    found = list(problems(args.root, read_table(table), read))
     for problem in found:
         print(problem, file=sys.stderr)
-    return 1 if found else 0
+    if found:
+        return 1
+    if args.stamp is not None:
+        write_depfile(args.depfile, args.stamp, read)
+        args.stamp.touch()
+    return 0
 
 
 if __name__ == "__main__":

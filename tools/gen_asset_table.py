@@ -31,6 +31,8 @@ import sys
 
 import brotli
 
+from depfile import write_depfile
+
 MASK64 = (1 << 64) - 1
 MASK32 = (1 << 32) - 1
 DEFAULT_HASH_KEY = 0xE207DE9EB6020399
@@ -259,6 +261,7 @@ def main(argv):
     parser.add_argument("output")
     parser.add_argument("--namespace", default="quorvane::generated")
     parser.add_argument("--hash-key", type=lambda s: int(s, 0), default=DEFAULT_HASH_KEY)
+    parser.add_argument("--depfile", help="also write a depfile naming every folder and file read")
     args = parser.parse_args(argv[1:])
     if not os.path.isdir(args.dist):
         sys.stderr.write(f"gen_asset_table.py: {args.dist}: not a folder\n")
@@ -266,7 +269,19 @@ def main(argv):
     text = generate(args.dist, args.namespace, args.hash_key)
     with open(args.output, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
+    if args.depfile:
+        write_depfile(args.depfile, args.output, inputs_of(args.dist))
     return 0
+
+
+def inputs_of(folder):
+    """The folder, each folder below it and each file in them."""
+    found = []
+    for root, dirs, files in os.walk(folder):
+        dirs.sort()
+        found.append(root)
+        found.extend(os.path.join(root, name) for name in sorted(files))
+    return found
 
 
 if __name__ == "__main__":

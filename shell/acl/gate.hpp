@@ -20,22 +20,9 @@ struct GateDecision {
 // `origin` is null for a call of no known origin (the engine reported none,
 // or nothing that parses): no entry can serve it, so it passes only what
 // needs no entry at all, the channel-fetch command. The caller holds the
-// authority's lock. Any authority with `resolve_access` and
-// `own_manifest_flag` will do (tests bring their own).
-template <class Authority>
-GateDecision decide_access(const Authority& authority, std::string_view command, std::string_view window_label,
-                           std::string_view webview_label, const CallOrigin* origin) {
-  GateDecision decision;
-  if (origin != nullptr) decision.entries = authority.resolve_access(command, window_label, webview_label, *origin);
-  const bool found = decision.entries.has_value() && !decision.entries->empty();
-  if (command.starts_with(kPluginPrefix)) {
-    decision.admitted = found || command == kChannelFetchCommand;
-  } else {
-    const bool local = origin != nullptr && origin->is_local();
-    decision.admitted = (local && !authority.own_manifest_flag()) || found;
-  }
-  return decision;
-}
+// authority's lock.
+GateDecision decide_access(const CommandAuthority& authority, std::string_view command, std::string_view window_label,
+                           std::string_view webview_label, const CallOrigin* origin);
 
 // "Command {} not allowed by ACL", the full name in the braces.
 std::string refusal_text(std::string_view command);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "shell/text/utf8_decode.hpp"
+
 namespace trellis {
 namespace {
 
@@ -16,30 +18,9 @@ struct Decoded {
 };
 
 Decoded decode(std::string_view text, std::size_t at) noexcept {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  const Decoded invalid{0x110000U + lead, 1};
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t point = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, point = lead & 0x1FU, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, point = lead & 0x0FU, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, point = lead & 0x07U, smallest = 0x10000;
-  } else {
-    return invalid;
-  }
-  if (text.size() - at < length) return invalid;
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char next = byte(at + i);
-    if ((next & 0xC0U) != 0x80U) return invalid;
-    point = (point << 6) | (next & 0x3FU);
-  }
-  if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return invalid;
-  return {point, length};
+  const Utf8Char c = decode_utf8(text, at);
+  if (!c.valid) return {0x110000U + static_cast<unsigned char>(text[at]), 1};
+  return {c.point, c.length};
 }
 
 std::vector<char32_t> code_points(std::string_view text) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "shell/text/ascii.hpp"
+
 namespace trellis {
 namespace {
-
-constexpr char lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool plain_host(std::string_view host) noexcept {
   if (host.empty()) return false;
@@ -37,8 +37,7 @@ std::optional<LocalOriginTest> LocalOriginTest::make(std::string_view asset_orig
   }
   test.custom_hosts_.reserve(custom_schemes.size());
   for (std::string& scheme : custom_schemes) {
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), lower);
-    test.custom_hosts_.push_back(scheme + ".localhost");
+    test.custom_hosts_.push_back(ascii_lowered(std::move(scheme)) + ".localhost");
   }
   return test;
 }

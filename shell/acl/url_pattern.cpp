@@ -26,12 +26,7 @@ quorvane::platform::Result<UrlPattern, PatternError> UrlPattern::compile(std::st
 }
 
 bool UrlPattern::matches(const Url& url) const {
-  std::string origin = url.scheme() + "://" + url.host();
-  if (url.port()) {
-    origin += ':';
-    origin += std::to_string(*url.port());
-  }
-  return origin_.matches(origin) && path_.matches(url.path());
+  return origin_.matches(url.origin()) && path_.matches(url.path());
 }
 
 }  // namespace trellis

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "shell/text/ascii.hpp"
+
 namespace trellis {
 namespace {
-
-char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 struct MimeType {
   std::string_view extension;  // lower case, without the dot
@@ -65,10 +65,7 @@ std::string_view content_type_for(std::string_view key) {
   }
   const std::string_view extension = key.substr(dot + 1);
   for (const MimeType& m : kMimeTypes) {
-    if (m.extension.size() != extension.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; same && i < extension.size(); ++i) same = lower(extension[i]) == m.extension[i];
-    if (same) return m.type;
+    if (ascii_iequals(extension, m.extension)) return m.type;
   }
   return "application/octet-stream";
 }

@@ -1,5 +1,6 @@
 #include "shell/bridge/command_request.hpp"
 
+#include "shell/text/ascii.hpp"
 #include "shell/text/percent_decode.hpp"
 #include "shell/text/utf8_check.hpp"
 
@@ -20,15 +21,6 @@ ParsedCommandRequest drop(DropReason reason) {
   return out;
 }
 
-bool same_name(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // Header names compare without regard to case; a header sent more than once
 // is ambiguous, so the caller sees how many there were.
 struct HeaderLookup {
@@ -38,7 +30,7 @@ struct HeaderLookup {
 HeaderLookup find_header(std::span<const RawHeader> headers, std::string_view name) noexcept {
   HeaderLookup found;
   for (const RawHeader& header : headers) {
-    if (!same_name(header.first, name)) continue;
+    if (!ascii_iequals(header.first, name)) continue;
     ++found.count;
     found.value = header.second;
   }
@@ -48,8 +40,8 @@ HeaderLookup find_header(std::span<const RawHeader> headers, std::string_view na
 }  // namespace
 
 bool is_transport_header(std::string_view name) noexcept {
-  return same_name(name, kInvokeKeyHeader) || same_name(name, kInvokeCommandHeader) ||
-         same_name(name, kInvokeArgumentsHeader);
+  return ascii_iequals(name, kInvokeKeyHeader) || ascii_iequals(name, kInvokeCommandHeader) ||
+         ascii_iequals(name, kInvokeArgumentsHeader);
 }
 
 std::string_view dropped_request_notice(DropReason reason) noexcept {

@@ -2,8 +2,9 @@
 
 #include <uriparser/Uri.h>
 
-#include <cctype>
 #include <string>
+
+#include "shell/text/ascii.hpp"
 
 namespace trellis {
 namespace {
@@ -15,9 +16,15 @@ std::string text_of(const UriTextRangeA& range) {
 
 bool present(const UriTextRangeA& range) { return range.first != nullptr; }
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+// The host in lower case; an IP literal, v6 or a future form such as
+// "[v1.x]", in the brackets it must be written in.
+std::string host_of(const UriUriA& uri) {
+  std::string host = ascii_lowered(text_of(uri.hostText));
+  if (uri.hostData.ip6 != nullptr || present(uri.hostData.ipFuture)) {
+    host.insert(host.begin(), '[');
+    host.push_back(']');
+  }
+  return host;
 }
 
 std::optional<std::uint16_t> default_port(std::string_view scheme) {
@@ -76,15 +83,9 @@ quorvane::platform::Result<UrlOrigin, UrlError> Url::parse_origin(std::string_vi
   if (auto ok = parse_into(parsed, owned); !ok) return quorvane::platform::Err{std::move(ok).error()};
 
   UrlOrigin origin;
-  origin.scheme = lower(text_of(parsed.uri.scheme));
-  origin.host = lower(text_of(parsed.uri.hostText));
+  origin.scheme = ascii_lowered(text_of(parsed.uri.scheme));
+  origin.host = host_of(parsed.uri);
   if (origin.host.empty()) return quorvane::platform::Err{UrlError{"EmptyHost"}};
-  // An IP literal (v6 or a future form) keeps the brackets it was written in.
-  const std::string_view authority = std::string_view(owned).substr(colon + 3);
-  const std::size_t at = authority.rfind('@');
-  if (authority.substr(at == std::string_view::npos ? 0 : at + 1).starts_with('[')) {
-    origin.host = "[" + origin.host + "]";
-  }
   if (present(parsed.uri.portText) && parsed.uri.portText.first == parsed.uri.portText.afterLast) {
     return quorvane::platform::Err{UrlError{"InvalidPort"}};
   }
@@ -102,11 +103,10 @@ quorvane::platform::Result<Url, UrlError> Url::parse(std::string_view text) {
   if (uriNormalizeSyntaxA(&parsed.uri) != URI_SUCCESS) return quorvane::platform::Err{UrlError{"InvalidSyntax"}};
 
   Url url;
-  url.scheme_ = lower(text_of(parsed.uri.scheme));
+  url.scheme_ = ascii_lowered(text_of(parsed.uri.scheme));
   const bool special = default_port(url.scheme_).has_value();
   const bool has_authority = present(parsed.uri.hostText);
-  url.host_ = lower(text_of(parsed.uri.hostText));
-  if (parsed.uri.hostData.ip6 != nullptr) url.host_ = "[" + url.host_ + "]";
+  url.host_ = host_of(parsed.uri);
   if (special && url.host_.empty()) return quorvane::platform::Err{UrlError{"EmptyHost"}};
 
   auto port = port_of(parsed.uri, url.scheme_);
@@ -120,22 +120,28 @@ quorvane::platform::Result<Url, UrlError> Url::parse(std::string_view text) {
     path += text_of(seg->text);
     first = false;
   }
-  if (path.empty() && special) path = "/";
+  if (path.empty() && special) path.push_back('/');
   url.path_ = path;
 
-  std::string userinfo = text_of(parsed.uri.userInfo);
   url.has_userinfo_ = present(parsed.uri.userInfo);
-  url.href_ = url.scheme_ + ":";
   if (has_authority) {
-    url.href_ += "//";
-    if (url.has_userinfo_) url.href_ += userinfo + "@";
-    url.href_ += url.host_;
-    if (url.port_) url.href_ += ":" + std::to_string(*url.port_);
+    url.href_ = url.origin();
+    // Credentials, kept in the address but never in its origin.
+    if (url.has_userinfo_) url.href_.insert(url.scheme_.size() + 3, text_of(parsed.uri.userInfo).append("@"));
+  } else {
+    url.href_ = url.scheme_ + ":";
   }
   url.href_ += url.path_;
-  if (present(parsed.uri.query)) url.href_ += "?" + text_of(parsed.uri.query);
-  if (present(parsed.uri.fragment)) url.href_ += "#" + text_of(parsed.uri.fragment);
+  if (present(parsed.uri.query)) url.href_.append("?").append(text_of(parsed.uri.query));
+  if (present(parsed.uri.fragment)) url.href_.append("#").append(text_of(parsed.uri.fragment));
   return url;
+}
+
+std::string Url::origin() const {
+  std::string text = scheme_;
+  text.append("://").append(host_);
+  if (port_) text.append(":").append(std::to_string(*port_));
+  return text;
 }
 
 }  // namespace trellis

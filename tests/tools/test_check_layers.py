@@ -83,5 +83,26 @@ class Layers(unittest.TestCase):
         self.assertIn("shell/stray.hpp: in no layer", result.stderr)
 
 
+    def test_a_pass_stamps_and_names_what_it_read_a_failure_stamps_nothing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = copy_of_tree(pathlib.Path(folder) / "tree")
+            stamp, depfile = pathlib.Path(folder) / "layers.stamp", pathlib.Path(folder) / "layers.d"
+            command = [sys.executable, str(CHECK), "--root", str(root), "--stamp", str(stamp), "--depfile", str(depfile)]
+            result = subprocess.run(command, capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(stamp.exists())
+            named = depfile.read_text(encoding="utf-8").replace("\\\n", " ").split()
+            self.assertEqual(named[0], f"{stamp.resolve().as_posix()}:")
+            # The table, a file, and the folders whose listing shows a file
+            # added or removed.
+            for path in ("cmake/layers.txt", "shell/text/url.hpp", "src", "shell/runtime/gtk"):
+                self.assertIn((root / path).resolve().as_posix(), named)
+
+            stamp.unlink()
+            plant(root, "shell/text/url.hpp", "shell/app.hpp")
+            self.assertEqual(subprocess.run(command, capture_output=True, text=True).returncode, 1)
+            self.assertFalse(stamp.exists())
+
+
 if __name__ == "__main__":
     unittest.main()

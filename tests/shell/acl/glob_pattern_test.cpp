@@ -39,6 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ma?n", "main", true}, MatchCase{"ma?n", "man", false}, MatchCase{"ma?n", "maiin", false},
         MatchCase{"?", "/", true}, MatchCase{"?", ".", true}, MatchCase{"?", "\xC3\xA9", true},
         MatchCase{"??", "\xC3\xA9", false},
+        // A byte that begins no well-formed sequence is one character of its own
+        // and equals only itself: not the code point of the same number, not
+        // another such byte. Overlong forms, surrogates and points past
+        // U+10FFFF are such bytes, one character per byte.
+        MatchCase{"?", "\xFF", true}, MatchCase{"\xFF*", "\xFF", true}, MatchCase{"\xFF*", "\xFE", false},
+        MatchCase{"[\xFF]", "\xFF", true}, MatchCase{"[\xFF]", "\xC3\xBF", false},
+        MatchCase{"[\xC3\x80-\xC3\xBF]", "\xFF", false}, MatchCase{"?", "\xC0\xAF", false},
+        MatchCase{"??", "\xC0\xAF", true}, MatchCase{"???", "\xE0\x80\x80", true},
+        MatchCase{"???", "\xED\xA0\x80", true}, MatchCase{"?", "\xED\x9F\xBF", true},
+        MatchCase{"?", "\xF4\x8F\xBF\xBF", true}, MatchCase{"????", "\xF4\x90\x80\x80", true},
+        MatchCase{"??", "\xC3", false}, MatchCase{"?", "\xC3", true}, MatchCase{"?a", "\xC3" "a", true},
         // "*": any run, empty included, across "/" and over a leading ".".
         MatchCase{"*", "", true}, MatchCase{"*", "anything/at/all", true}, MatchCase{"*", ".hidden", true},
         MatchCase{"main*", "main", true}, MatchCase{"main*", "main-2", true}, MatchCase{"*main", "sub/main", true},

@@ -58,7 +58,8 @@ constexpr Case kCases[] = {
     {"http://h@i@j/", "ERR InvalidSyntax { position: 10 }"},
     {"ws://x:80", "ws://x/ | ws | x | - | / | 0"},
     {"http://%41.com/", "http://a.com/ | http | a.com | - | / | 0"},
-    {"http://[v1.x]/", "http://v1.x/ | http | v1.x | - | / | 0"},
+    {"http://[v1.x]/", "http://[v1.x]/ | http | [v1.x] | - | / | 0"},
+    {"http://u@[V1.Ab]:81/", "http://u@[v1.ab]:81/ | http | [v1.ab] | 81 | / | 1"},
     {"http://h/a//b", "http://h/a//b | http | h | - | /a//b | 0"},
     {"javascript:alert(1)", "javascript:alert(1) | javascript |  | - | alert(1) | 0"},
     {"http://h/?a#b#c", "ERR InvalidSyntax { position: 13 }"},
@@ -119,6 +120,63 @@ TEST(UrlParser, OriginPartAloneIsRead) {
       {"a/b://h", "ERR RelativeUrlWithoutBase"},
   };
   for (const Case& c : cases) EXPECT_EQ(describe_origin(c.input), c.result) << c.input;
+}
+
+}  // namespace
+
+namespace {
+
+// The host as each path reads it: the same rules (lower case, brackets kept
+// around every IP literal), except where parse() normalises and
+// parse_origin() reads the origin part alone.
+TEST(UrlParser, BothPathsReadTheHostByTheSameRules) {
+  struct HostCase {
+    const char* input;
+    const char* parsed;  // Url::parse(input).host(), or "ERR"
+    const char* origin;  // Url::parse_origin(input).host, or "ERR"
+  };
+  const HostCase cases[] = {
+      {"http://EXAMPLE.com/", "example.com", "example.com"},
+      {"http://192.0.2.1:8080/", "192.0.2.1", "192.0.2.1"},
+      {"http://[::1]/", "[::1]", "[::1]"},
+      {"http://[::FFFF:192.0.2.1]/", "[::ffff:192.0.2.1]", "[::ffff:192.0.2.1]"},
+      {"http://[v1.x]/", "[v1.x]", "[v1.x]"},
+      {"http://[V7.Ab:c]/", "[v7.ab:c]", "[v7.ab:c]"},
+      {"http://u:p@[::1]/", "[::1]", "[::1]"},
+      {"http://u:p@[v1.x]/", "[v1.x]", "[v1.x]"},
+      {"http://[bad]/", "ERR", "ERR"},
+      // The differences: parse() decodes what needs no escape, parse_origin()
+      // decodes nothing ...
+      {"http://%41.com/", "a.com", "%41.com"},
+      // ... reads nothing after the authority ...
+      {"http://h/%zz", "ERR", "h"},
+      // ... and wants a host whatever the scheme.
+      {"foo:///x", "", "ERR"},
+  };
+  for (const HostCase& c : cases) {
+    auto parsed = trellis::Url::parse(c.input);
+    auto origin = trellis::Url::parse_origin(c.input);
+    EXPECT_EQ(parsed ? parsed.value().host() : std::string("ERR"), c.parsed) << c.input;
+    EXPECT_EQ(origin ? origin.value().host : std::string("ERR"), c.origin) << c.input;
+  }
+}
+
+TEST(UrlParser, OriginIsSchemeHostAndAPortThatIsNotTheDefault) {
+  const Case cases[] = {
+      {"HTTPS://User:pw@App.Quorvane.IO:443/x?y#z", "https://app.quorvane.io"},
+      {"http://h:8080/x", "http://h:8080"},
+      {"ws://h:80", "ws://h"},
+      {"trellis://localhost:443/index.html", "trellis://localhost:443"},
+      {"trellis://localhost/", "trellis://localhost"},
+      {"http://[::1]:8080/", "http://[::1]:8080"},
+      {"http://[v1.x]/", "http://[v1.x]"},
+      {"mailto:someone@example.com", "mailto://"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = trellis::Url::parse(c.input);
+    ASSERT_TRUE(parsed) << c.input;
+    EXPECT_EQ(parsed.value().origin(), c.result) << c.input;
+  }
 }
 
 }  // namespace
