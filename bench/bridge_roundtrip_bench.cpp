@@ -36,7 +36,7 @@
 
 #include "shell/app.hpp"
 #include "shell/runtime/backend.hpp"
-#include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/gtk/web_context_gtk.hpp"
 #include "src/dispatch_command.hpp"
 #include "src/setup_hook.hpp"
 #include "tests/support/folder_pages_host.hpp"

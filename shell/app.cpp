@@ -47,7 +47,7 @@ void App::call(IncomingCall call, ReplyFunction reply) {
     reply(CommandReply::error(refusal_text(call.command)));
     return;
   }
-  call.webview.app = this;
+  call.webview.host = this;
   route_call(*this, *origins_, std::move(call), std::move(reply));
 }
 

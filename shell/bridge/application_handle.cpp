@@ -4,7 +4,7 @@
 
 namespace trellis {
 
-const ShellConfig& ApplicationHandle::config() const noexcept { return app_->config(); }
-ManagedState& ApplicationHandle::state() const noexcept { return app_->state(); }
+const ShellConfig& ApplicationHandle::config() const noexcept { return host_->config(); }
+ManagedState& ApplicationHandle::state() const noexcept { return host_->state(); }
 
 }  // namespace trellis

@@ -10,14 +10,14 @@ class BridgeHost;
 
 class ApplicationHandle {
  public:
-  explicit ApplicationHandle(BridgeHost& app) noexcept : app_(&app) {}
+  explicit ApplicationHandle(BridgeHost& host) noexcept : host_(&host) {}
 
   const ShellConfig& config() const noexcept;
   ManagedState& state() const noexcept;
-  BridgeHost& app() const noexcept { return *app_; }
+  BridgeHost& host() const noexcept { return *host_; }
 
  private:
-  BridgeHost* app_;
+  BridgeHost* host_;
 };
 
 }  // namespace trellis

@@ -82,10 +82,10 @@ struct CommandArg<ApplicationHandle> {
   static quorvane::platform::Result<ApplicationHandle, nlohmann::json> from_command(std::string_view command,
                                                                          std::string_view key,
                                                                          const InvokeMessage& message) {
-    if (message.webview.app == nullptr) {
+    if (message.webview.host == nullptr) {
       return quorvane::platform::Err{invalid_argument(command, key, "the call has no application")};
     }
-    return ApplicationHandle(*message.webview.app);
+    return ApplicationHandle(*message.webview.host);
   }
 };
 

@@ -21,15 +21,15 @@ std::string module_not_found_text(std::string_view module) {
   return text;
 }
 
-void route_call(BridgeHost& app, const OriginClassifier& origins, IncomingCall call, ReplyFunction reply) {
+void route_call(BridgeHost& host, const OriginClassifier& origins, IncomingCall call, ReplyFunction reply) {
   // The shell's own hold on the slot: it answers whatever no handler did.
   auto slot = std::make_shared<ReplySlot>(std::move(reply));
 
   const std::shared_ptr<const CallOrigin> origin = origins.classify(call.origin);
   GateDecision decision;
   {
-    std::lock_guard hold(app.authority_lock());
-    decision = decide_access(app.authority(), call.command, call.webview.window_label, call.webview.webview_label,
+    std::lock_guard hold(host.authority_lock());
+    decision = decide_access(host.authority(), call.command, call.webview.window_label, call.webview.webview_label,
                              origin.get());
   }
   if (!decision.admitted) {
@@ -46,7 +46,7 @@ void route_call(BridgeHost& app, const OriginClassifier& origins, IncomingCall c
 
   const std::string command = call.command;
   CommandInvocation invocation{
-      InvokeMessage{std::move(call.webview), &app.state(), std::move(call.command), std::move(arguments),
+      InvokeMessage{std::move(call.webview), &host.state(), std::move(call.command), std::move(arguments),
                     std::move(call.headers)},
       CommandResponder(slot),
       std::move(decision.entries),
@@ -58,7 +58,7 @@ void route_call(BridgeHost& app, const OriginClassifier& origins, IncomingCall c
     const std::size_t bar = name.find('|');
     std::string_view module_name = name.substr(0, bar);
     std::string_view module_command = bar == std::string_view::npos ? std::string_view{} : name.substr(bar + 1);
-    switch (app.call_module(module_name, module_command, invocation)) {
+    switch (host.call_module(module_name, module_command, invocation)) {
       case ModuleCall::NoModule:
         slot->reply(CommandReply::error(module_not_found_text(module_name)));
         return;
@@ -71,7 +71,7 @@ void route_call(BridgeHost& app, const OriginClassifier& origins, IncomingCall c
     return;
   }
 
-  if (!app.invoke_handler()(std::move(invocation))) {
+  if (!host.invoke_handler()(std::move(invocation))) {
     slot->reply(CommandReply::error(command_not_found_text(command)));
   }
 }

@@ -29,7 +29,7 @@ struct IncomingCall {
 };
 
 // `origins` classifies the call's origin for the gate.
-void route_call(BridgeHost& app, const OriginClassifier& origins, IncomingCall call, ReplyFunction reply);
+void route_call(BridgeHost& host, const OriginClassifier& origins, IncomingCall call, ReplyFunction reply);
 
 // "Command {} not found" / "plugin {} not found".
 std::string command_not_found_text(std::string_view command);

@@ -21,7 +21,7 @@ class BridgeHost;
 // The calling web view: the application that owns it, its label and the
 // label of the window that holds it.
 struct WebviewRef {
-  BridgeHost* app = nullptr;
+  BridgeHost* host = nullptr;
   std::string window_label;
   std::string webview_label;
 };

@@ -54,16 +54,16 @@ quorvane::platform::Status<ShellError> state_taken(std::string_view what) {
 
 }  // namespace
 
-quorvane::platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& app) {
+quorvane::platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& host) {
   for (std::string_view name : kBuiltinModuleNames) {
     if (auto added = modules.register_module(std::make_unique<CoreModule>(name)); !added) return added;
   }
-  ManagedState& state = app.state();
+  ManagedState& state = host.state();
   if (!state.manage(EnvironmentState{})) return state_taken("the environment state");
   if (!state.manage(ScopeState{})) return state_taken("the scope state");
   if (!state.emplace<ChannelQueue>()) return state_taken("the channel queue");
   if (auto added = modules.register_module(std::make_unique<ChannelModule>()); !added) return added;
-  return modules.initialize_all(app);
+  return modules.initialize_all(host);
 }
 
 }  // namespace trellis

@@ -18,11 +18,11 @@ inline constexpr std::string_view kChannelFetchName = kChannelFetchCommand.subst
 
 // The built-in modules, in the order they are registered.
 inline constexpr std::string_view kBuiltinModuleNames[] = {"path",      "event", "window", "webview",
-                                                           "app",       "resources", "image", "menu"};
+                                                           "app",        "resources", "image", "menu"};
 
 // Registers the built-in modules in order, then the environment state, the
 // scope state and the channel queue, then the channel module; then
 // initialises every module. The first failure comes back as the error.
-quorvane::platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& app);
+quorvane::platform::Status<ShellError> install_builtin_modules(ModuleRegistry& modules, BridgeHost& host);
 
 }  // namespace trellis

@@ -12,9 +12,9 @@ quorvane::platform::Status<ShellError> ModuleRegistry::register_module(std::uniq
   return quorvane::platform::Unit{};
 }
 
-quorvane::platform::Status<ShellError> ModuleRegistry::initialize_all(BridgeHost& app) {
+quorvane::platform::Status<ShellError> ModuleRegistry::initialize_all(BridgeHost& host) {
   for (const auto& module : modules_) {
-    if (auto done = module->initialize(app); !done) {
+    if (auto done = module->initialize(host); !done) {
       ShellError error = std::move(done).error();
       return quorvane::platform::Err{ShellError{"PluginInitialization", std::string(module->name()) + ": " + error.detail}};
     }

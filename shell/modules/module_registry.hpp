@@ -15,7 +15,7 @@ class ModuleRegistry {
   // Refused when a module of that name is registered already.
   quorvane::platform::Status<ShellError> register_module(std::unique_ptr<Module> module);
   // Initialises every module in registration order; the first error stops.
-  quorvane::platform::Status<ShellError> initialize_all(BridgeHost& app);
+  quorvane::platform::Status<ShellError> initialize_all(BridgeHost& host);
 
   Module* find(std::string_view name) const noexcept;
   std::vector<std::string_view> names() const;

@@ -21,16 +21,16 @@ quorvane::platform::Status<ShellError> prepare_engine(const ShellConfig& config)
 // the process's first.
 quorvane::platform::Status<ShellError> create_event_loop();
 
-// Runs the loop. When it starts it calls `app.start()`; an error there is
+// Runs the loop. When it starts it calls `host.start()`; an error there is
 // fatal ("Failed to setup app: "). The process ends with 0 once the last
 // window has closed or the loop was told to quit.
-[[noreturn]] void run_event_loop(RuntimeHost& app);
+[[noreturn]] void run_event_loop(RuntimeHost& host);
 
 // Tells the running loop to end; it ends once it has taken the message.
 void quit_event_loop() noexcept;
 
 // A window with its web view, loading the window's "url".
-quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& settings);
+quorvane::platform::Status<ShellError> create_window(RuntimeHost& host, const WindowSettings& settings);
 
 // The origin of the embedded assets as this backend's web view sees it:
 // "<scheme>://localhost" on WebKitGTK, "http://<host>.localhost" on WebView2.

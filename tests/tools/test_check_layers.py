@@ -54,7 +54,7 @@ class Layers(unittest.TestCase):
             ("shell/acl/gate.cpp", "shell/assets/asset_provider.hpp"),
             ("shell/bridge/call_router.cpp", "shell/modules/module.hpp"),
             ("shell/runtime/gtk/window_gtk.cpp", "shell/app.hpp"),
-            ("shell/runtime/gtk/window_gtk.cpp", "shell/runtime/win32/win32_state.hpp"),
+            ("shell/runtime/gtk/window_gtk.cpp", "shell/runtime/win32/event_loop_win32.hpp"),
             ("shell/modules/module.hpp", "shell/runtime/backend.hpp"),
             ("shell/app.cpp", "config/parts.hpp"),
             ("shell/shell_error.hpp", "shell/acl/gate.hpp"),

@@ -9,7 +9,7 @@
 
 #include "shell/assets/asset_request.hpp"
 #include "shell/runtime/backend.hpp"
-#include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/gtk/web_context_gtk.hpp"
 #include "shell/runtime/runtime_host.hpp"
 
 namespace trellis::runtime::gtk {
@@ -42,14 +42,14 @@ bool is_own_origin(const char* uri) {
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* app = static_cast<const RuntimeHost*>(data);
+  const auto* host = static_cast<const RuntimeHost*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
   if (uri == nullptr || !is_own_origin(uri)) {
     not_found(request);
     return;
   }
-  std::optional<ServedAsset> served = serve_asset(app->assets(), path != nullptr ? path : "");
+  std::optional<ServedAsset> served = serve_asset(host->assets(), path != nullptr ? path : "");
   if (!served) {
     not_found(request);
     return;
@@ -62,13 +62,13 @@ void handle_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context, RuntimeHost& app) {
+void register_asset_scheme(WebKitWebContext* context, RuntimeHost& host) {
   // Secure, so its pages are secure contexts like those of an https origin;
   // local, so pages of other origins cannot load or open it.
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
   webkit_security_manager_register_uri_scheme_as_local(security, kAssetScheme);
-  webkit_web_context_register_uri_scheme(context, kAssetScheme, handle_request, &app, nullptr);
+  webkit_web_context_register_uri_scheme(context, kAssetScheme, handle_request, &host, nullptr);
 }
 
 }  // namespace trellis::runtime::gtk

@@ -17,7 +17,7 @@
 #include "shell/bridge/command_request.hpp"
 #include "shell/bridge/page_api.hpp"
 #include "shell/runtime/backend.hpp"
-#include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/gtk/web_context_gtk.hpp"
 #include "shell/runtime/runtime_host.hpp"
 
 namespace trellis::runtime::gtk {
@@ -125,7 +125,7 @@ WebviewRef caller_of(WebKitURISchemeRequest* request) {
 // headers alone, and this engine cannot hand some bodies over at all (a Blob
 // or a FormData file makes webkit_uri_scheme_request_get_http_body crash).
 void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
-  RuntimeHost& app = *static_cast<RuntimeHost*>(data);
+  RuntimeHost& host = *static_cast<RuntimeHost*>(data);
   auto pending = std::make_shared<PendingRequest>(request);
 
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
@@ -135,7 +135,7 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
       text_or_empty(webkit_uri_scheme_request_get_uri(request)),
       raw_headers,
   };
-  const InvokeKey* own_key = app.invoke_key();
+  const InvokeKey* own_key = host.invoke_key();
   ParsedCommandRequest parsed = own_key != nullptr ? parse_command_request(raw, command_base(), *own_key) : ParsedCommandRequest{};
   const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
   std::optional<std::string> origin_text = origin != nullptr ? std::optional<std::string>(origin) : std::nullopt;
@@ -158,7 +158,7 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
   call.arguments = std::move(parsed.arguments);
   call.origin = origin_text;
   if (headers != nullptr) call.headers = RequestHeaders(std::make_shared<const SoupHeaders>(headers));
-  app.call(std::move(call), [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
+  host.call(std::move(call), [pending, origin_text](CommandReply reply) { pending->answer(reply, origin_text); });
 }
 
 }  // namespace
@@ -168,15 +168,15 @@ const std::string& command_base() {
   return base;
 }
 
-void register_command_scheme(WebKitWebContext* context, RuntimeHost& app) {
-  webkit_web_context_register_uri_scheme(context, kCommandScheme, on_command_request, &app, nullptr);
+void register_command_scheme(WebKitWebContext* context, RuntimeHost& host) {
+  webkit_web_context_register_uri_scheme(context, kCommandScheme, on_command_request, &host, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kCommandScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kCommandScheme);
 }
 
-void install_page_api(WebKitWebView* view, const RuntimeHost& app) {
-  const InvokeKey* key = app.invoke_key();
+void install_page_api(WebKitWebView* view, const RuntimeHost& host) {
+  const InvokeKey* key = host.invoke_key();
   if (key == nullptr) return;
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   // The transport, with the key, in a script world of its own; the page's

@@ -8,7 +8,7 @@
 #include "platform/fatal.hpp"
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/runtime_host.hpp"
-#include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/gtk/web_context_gtk.hpp"
 
 namespace trellis::runtime {
 namespace {
@@ -16,8 +16,8 @@ namespace {
 bool on_first_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
 
 gboolean start_app(gpointer data) {
-  auto* app = static_cast<RuntimeHost*>(data);
-  if (auto started = app->start(); !started) {
+  auto* host = static_cast<RuntimeHost*>(data);
+  if (auto started = host->start(); !started) {
     quorvane::platform::fatal("Failed to setup app: " + started.error().text());
   }
   return G_SOURCE_REMOVE;
@@ -40,8 +40,8 @@ quorvane::platform::Status<ShellError> create_event_loop() {
 
 void quit_event_loop() noexcept { gtk_main_quit(); }
 
-void run_event_loop(RuntimeHost& app) {
-  g_idle_add_full(G_PRIORITY_HIGH, start_app, &app, nullptr);
+void run_event_loop(RuntimeHost& host) {
+  g_idle_add_full(G_PRIORITY_HIGH, start_app, &host, nullptr);
   gtk_main();
   // The loop ended normally: after the last window closed, or on a quit.
   quorvane::platform::exit_now(0);

@@ -9,17 +9,17 @@
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/open_windows.hpp"
 #include "shell/runtime/runtime_host.hpp"
-#include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/gtk/web_context_gtk.hpp"
 
 namespace trellis::runtime {
 namespace gtk {
 
-WebKitWebContext* web_context(RuntimeHost& app) {
+WebKitWebContext* web_context(RuntimeHost& host) {
   static WebKitWebContext* shared = nullptr;
   if (shared != nullptr) return shared;
   // The web view keeps its data below the per-user folders, in a folder
   // named after the application, never in a shared default.
-  const std::string& id = app.identifier();
+  const std::string& id = host.identifier();
   // Where a folder cannot be had, the bare identifier stands (relative to
   // the current folder).
   std::string data = (quorvane::platform::local_app_data_folder().value_or(std::filesystem::path()) / id).string();
@@ -28,8 +28,8 @@ WebKitWebContext* web_context(RuntimeHost& app) {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   shared = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
-  register_asset_scheme(shared, app);
-  register_command_scheme(shared, app);
+  register_asset_scheme(shared, host);
+  register_command_scheme(shared, host);
   return shared;
 }
 
@@ -48,8 +48,8 @@ std::string start_uri(const WindowAddress& address) {
   return asset_origin() + "/" + path;
 }
 
-void apply_icon(GtkWindow* window, const RuntimeHost& app) {
-  const auto& icon = app.window_icon();
+void apply_icon(GtkWindow* window, const RuntimeHost& host) {
+  const auto& icon = host.window_icon();
   if (!icon || icon->rgba.size() != std::size_t{icon->width} * icon->height * 4) return;
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
                                                static_cast<int>(icon->width), static_cast<int>(icon->height),
@@ -76,8 +76,8 @@ void apply_size_limits(GtkWindow* window, const WindowSettings& s) {
 
 }  // namespace
 
-quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& s) {
-  WebKitWebContext* context = gtk::web_context(app);
+quorvane::platform::Status<ShellError> create_window(RuntimeHost& host, const WindowSettings& s) {
+  WebKitWebContext* context = gtk::web_context(host);
   GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (widget == nullptr) return quorvane::platform::Err{ShellError{"WindowCreation", "GTK could not create a window"}};
   GtkWindow* window = GTK_WINDOW(widget);
@@ -99,7 +99,7 @@ quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const Win
     gtk_window_move(window, static_cast<int>(*s.x), static_cast<int>(*s.y));
   }
   if (s.visible_on_all_workspaces) gtk_window_stick(window);
-  apply_icon(window, app);
+  apply_icon(window, host);
 
   GtkWidget* view = webkit_web_view_new_with_context(context);
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
@@ -110,7 +110,7 @@ quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const Win
   // transport reads each from its own widget.
   g_object_set_data_full(G_OBJECT(widget), gtk::kLabelKey, g_strdup(s.label.c_str()), g_free);
   g_object_set_data_full(G_OBJECT(view), gtk::kLabelKey, g_strdup(s.label.c_str()), g_free);
-  gtk::install_page_api(WEBKIT_WEB_VIEW(view), app);
+  gtk::install_page_api(WEBKIT_WEB_VIEW(view), host);
   gtk_container_add(GTK_CONTAINER(window), view);
 
   window_opened();

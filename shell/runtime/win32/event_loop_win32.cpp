@@ -9,7 +9,7 @@
 #include "shell/runtime/backend.hpp"
 #include "shell/runtime/runtime_host.hpp"
 #include "shell/runtime/win32/webview2_runtime_folder.hpp"
-#include "shell/runtime/win32/win32_state.hpp"
+#include "shell/runtime/win32/event_loop_win32.hpp"
 
 namespace trellis::runtime {
 namespace win32 {
@@ -18,7 +18,7 @@ namespace {
 // Static initialisation runs on the thread that starts the process.
 const DWORD g_first_thread = GetCurrentThreadId();
 
-// Posted to the loop's own thread: the loop has started, run the app's start.
+// Posted to the loop's own thread: the loop has started, run the host's start.
 constexpr UINT kStartMessage = WM_APP + 1;
 
 // Per-monitor DPI awareness, with the best call the system has. A refusal
@@ -48,7 +48,7 @@ DWORD first_thread_id() noexcept { return g_first_thread; }
 
 bool translate_accelerator(MSG&) noexcept { return false; }
 
-void pump_messages(RuntimeHost& app, GetMessageFn get_message) {
+void pump_messages(RuntimeHost& host, GetMessageFn get_message) {
   MSG message;
   for (;;) {
     const BOOL got = get_message(&message, nullptr, 0, 0);
@@ -58,7 +58,7 @@ void pump_messages(RuntimeHost& app, GetMessageFn get_message) {
       quorvane::platform::fatal("the message loop could not read its queue: " + error.debug());
     }
     if (message.hwnd == nullptr && message.message == kStartMessage) {
-      if (auto started = app.start(); !started) quorvane::platform::fatal("Failed to setup app: " + started.error().text());
+      if (auto started = host.start(); !started) quorvane::platform::fatal("Failed to setup app: " + started.error().text());
       continue;
     }
     if (translate_accelerator(message)) continue;
@@ -86,9 +86,9 @@ quorvane::platform::Status<ShellError> create_event_loop() {
 
 void quit_event_loop() noexcept { PostQuitMessage(0); }
 
-void run_event_loop(RuntimeHost& app) {
+void run_event_loop(RuntimeHost& host) {
   PostThreadMessageW(GetCurrentThreadId(), win32::kStartMessage, 0, 0);
-  win32::pump_messages(app, GetMessageW);
+  win32::pump_messages(host, GetMessageW);
 }
 
 }  // namespace trellis::runtime

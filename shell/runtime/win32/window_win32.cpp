@@ -15,7 +15,7 @@
 #include "shell/runtime/open_windows.hpp"
 #include "shell/runtime/runtime_host.hpp"
 #include "shell/runtime/win32/webview2_runtime.hpp"
-#include "shell/runtime/win32/win32_state.hpp"
+#include "shell/runtime/win32/event_loop_win32.hpp"
 
 namespace trellis::runtime {
 namespace {
@@ -220,7 +220,7 @@ quorvane::platform::Status<ShellError> create_web_view(HWND window) {
 
 }  // namespace
 
-quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const WindowSettings& s) {
+quorvane::platform::Status<ShellError> create_window(RuntimeHost& host, const WindowSettings& s) {
   if (!register_window_class()) {
     return quorvane::platform::Err{ShellError{"WindowCreation", "the window class could not be registered"}};
   }
@@ -248,7 +248,7 @@ quorvane::platform::Status<ShellError> create_window(RuntimeHost& app, const Win
   data->min_height = s.min_height;
   data->max_width = s.max_width;
   data->max_height = s.max_height;
-  if (const auto& icon = app.window_icon()) {
+  if (const auto& icon = host.window_icon()) {
     data->big_icon = icon_from_rgba(*icon);
     data->small_icon = icon_from_rgba(*icon);
   }

@@ -27,7 +27,7 @@
 #include "platform/fatal.hpp"
 #include "shell/app.hpp"
 #include "shell/builder.hpp"
-#include "shell/runtime/gtk/gtk_state.hpp"
+#include "shell/runtime/gtk/web_context_gtk.hpp"
 #include "src/dispatch_command.hpp"
 #include "src/setup_hook.hpp"
 #include "tests/support/folder_pages_host.hpp"

@@ -183,7 +183,7 @@ TEST(Arguments, ApplicationHandleComesFromTheCaller) {
   InvokeMessage message{WebviewRef{app.get(), "main", "main"}, &app->state(), "cmd", {{"app", 42}}, {}};
   auto handle = extract_argument<ApplicationHandle>("cmd", "app", message);
   ASSERT_TRUE(handle);
-  EXPECT_EQ(&handle.value().app(), app.get());
+  EXPECT_EQ(&handle.value().host(), app.get());
   auto number = extract_argument<int>("cmd", "app", message);
   ASSERT_TRUE(number);
   EXPECT_EQ(number.value(), 42);

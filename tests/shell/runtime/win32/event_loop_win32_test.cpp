@@ -12,7 +12,7 @@
 #include "platform/thread.hpp"
 #include "shell/builder.hpp"
 #include "shell/runtime/backend.hpp"
-#include "shell/runtime/win32/win32_state.hpp"
+#include "shell/runtime/win32/event_loop_win32.hpp"
 #include "tests/support/test_app.hpp"
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// What the Win32 backend keeps for the process.
+// The Win32 backend's message loop: the thread it belongs to, the
+// accelerator step, and the pump itself.
 #include <windows.h>
 
 namespace trellis::runtime {
@@ -22,6 +23,6 @@ using GetMessageFn = BOOL(WINAPI*)(LPMSG message, HWND window, UINT first, UINT 
 // The loop on the calling thread, reading with `get_message`. The quit
 // message ends the process with 0; a failed read is fatal (101), since the
 // loop cannot go on and that is no normal end.
-[[noreturn]] void pump_messages(RuntimeHost& app, GetMessageFn get_message);
+[[noreturn]] void pump_messages(RuntimeHost& host, GetMessageFn get_message);
 
 }  // namespace trellis::runtime::win32
