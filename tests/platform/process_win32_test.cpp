@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/process.hpp"
 #include "platform/win32/command_line.hpp"
 #include "src/open_mic_settings.hpp"
+#include "tests/platform/create_process_recorder_win32.hpp"
 #include "tests/platform/win32_test_support.hpp"
 
 namespace {
@@ -17,10 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using quorvane::platform::ProcessSpec;
 using quorvane::platform::win32::ProgramSearch;
+using quorvane::platform_test::CmdRecord;
 using quorvane::platform_test::TempFolder;
 
 // The program's own: what "open_mic_settings" starts.
 const ProcessSpec& kMicrophoneSettings = quorvane::mic_settings_process();
+constexpr std::wstring_view kSettingsLine = LR"("cmd" /c start ms-settings:privacy-microphone)";
 
 TEST(CommandLine, QuotesTheProgramAndOnlyArgumentsThatNeedIt) {
   struct Case {
@@ -131,38 +135,120 @@ TEST(StartDetached, FailsCleanlyWhenNoFolderHoldsTheProgram) {
 // system's: that it is the one started shows the own folder comes first.
 class StartRecordingCmd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    record_ = temp_.path() / L"record.txt";
-    SetEnvironmentVariableW(L"QUORVANE_RECORD_TO", record_.c_str());
-  }
   void TearDown() override { SetEnvironmentVariableW(L"QUORVANE_RECORD_TO", nullptr); }
 
-  // The command line and start-up flags the recorder got, once it has run.
-  std::optional<std::pair<std::wstring, DWORD>> wait_for_record() {
-    for (int i = 0; i < 2000 && !fs::exists(record_); ++i) Sleep(10);
-    if (!fs::exists(record_)) return std::nullopt;
-    std::wstring text = quorvane::platform_test::read_wide_file(record_);
-    auto newline = text.find(L'\n');
-    if (newline == std::wstring::npos) return std::nullopt;
-    DWORD flags = static_cast<DWORD>(std::stoul(text.substr(newline + 1)));
-    std::error_code ec;
-    fs::remove(record_, ec);
-    return std::make_pair(text.substr(0, newline), flags);
+  // Starts the program's own process with a record file of its own, and
+  // gives what the recorder was started with once it has written it all.
+  std::optional<CmdRecord> start_and_record() {
+    const fs::path record = temp_.path() / (L"record-" + std::to_wstring(++starts_) + L".txt");
+    SetEnvironmentVariableW(L"QUORVANE_RECORD_TO", record.c_str());
+    started_ = quorvane::platform::start_detached(kMicrophoneSettings).ok();
+    if (!started_) return std::nullopt;
+    return quorvane::platform_test::wait_for_cmd_record(record);
   }
 
   TempFolder temp_;
-  fs::path record_;
+  int starts_ = 0;
+  bool started_ = false;  // the last start's outcome
 };
 
 TEST_F(StartRecordingCmd, OwnFolderCmdGetsTheExactCommandLine) {
-  ASSERT_TRUE(quorvane::platform::start_detached(kMicrophoneSettings));
-  auto record = wait_for_record();
+  auto record = start_and_record();
+  ASSERT_TRUE(started_);
   ASSERT_TRUE(record) << "the cmd.exe beside the test program did not run";
-  EXPECT_EQ(record->first, LR"("cmd" /c start ms-settings:privacy-microphone)");
+  EXPECT_EQ(record->command_line, kSettingsLine);
 
   // A second start is a second process.
-  ASSERT_TRUE(quorvane::platform::start_detached(kMicrophoneSettings));
-  EXPECT_TRUE(wait_for_record());
+  auto second = start_and_record();
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(second) << "the second start did not run the cmd.exe";
+  EXPECT_EQ(second->command_line, kSettingsLine);
+}
+
+// The folder of this test program, where the recording "cmd.exe" lies.
+fs::path own_folder() {
+  wchar_t path[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  return fs::path(std::wstring(path, n)).parent_path();
+}
+
+// The call to the system itself, for the standard handles a program may
+// have: the child cannot show all of it (under wine it writes through the
+// handles it is given even when inheritance is off), so the recorder in the
+// import slot sees what the program asks, and passes the call on.
+TEST_F(StartRecordingCmd, TheSystemIsAskedForAPlainStartWithInheritedCopiesOfTheStandardHandles) {
+  const DWORD kinds[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  HANDLE saved[3];
+  for (int i = 0; i < 3; ++i) saved[i] = GetStdHandle(kinds[i]);
+  // One file object per kind, so a handle passed in the wrong place shows.
+  HANDLE own[3];
+  for (HANDLE& h : own) {
+    h = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    0, nullptr);
+  }
+  struct Case {
+    const char* name;
+    std::array<bool, 3> present;  // input, output, error
+  };
+  const Case cases[] = {
+      {"all three", {true, true, true}},
+      {"only standard error", {false, false, true}},
+      {"only standard input", {true, false, false}},
+      {"none", {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t i = 0; i < 3; ++i) SetStdHandle(kinds[i], c.present[i] ? own[i] : nullptr);
+    std::optional<CmdRecord> record;
+    std::vector<quorvane::platform_test::CreateProcessCall> calls;
+    {
+      quorvane::platform_test::CreateProcessRecorder recorder;
+      record = start_and_record();
+      EXPECT_TRUE(recorder.wait_for_children());
+      calls = recorder.recorded();
+    }
+    for (int i = 0; i < 3; ++i) SetStdHandle(kinds[i], saved[i]);
+
+    ASSERT_TRUE(started_);
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& call = calls[0];
+    EXPECT_EQ(call.application, (own_folder() / L"cmd.exe").wstring());
+    EXPECT_EQ(call.command_line, kSettingsLine);
+    EXPECT_FALSE(call.process_attributes);
+    EXPECT_FALSE(call.thread_attributes);
+    EXPECT_EQ(call.inherit_handles, TRUE);
+    EXPECT_EQ(call.creation_flags, DWORD{CREATE_UNICODE_ENVIRONMENT});
+    EXPECT_FALSE(call.environment);
+    EXPECT_FALSE(call.current_directory);
+
+    const bool any = c.present[0] || c.present[1] || c.present[2];
+    EXPECT_EQ(call.startup.cb, sizeof(STARTUPINFOW));
+    EXPECT_EQ(call.startup.dwFlags, any ? DWORD{STARTF_USESTDHANDLES} : DWORD{0});
+    STARTUPINFOW rest = call.startup;  // everything else is left at zero
+    rest.cb = 0;
+    rest.dwFlags = 0;
+    rest.hStdInput = rest.hStdOutput = rest.hStdError = nullptr;
+    const STARTUPINFOW zero{};
+    EXPECT_EQ(std::memcmp(&rest, &zero, sizeof rest), 0);
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const auto& passed = call.handles[i];
+      if (!c.present[i]) {
+        EXPECT_EQ(passed.value, nullptr);
+        continue;
+      }
+      EXPECT_NE(passed.value, nullptr);
+      EXPECT_NE(passed.value, own[i]) << "the program's own handle, not an inheritable copy";
+      EXPECT_TRUE(passed.inheritable);
+      EXPECT_TRUE(passed.same_object) << "not a copy of the program's own handle of this kind";
+    }
+
+    // And the child ran with just that.
+    ASSERT_TRUE(record) << "the cmd.exe beside the test program did not run";
+    EXPECT_EQ(record->command_line, kSettingsLine);
+    EXPECT_EQ(record->startup_flags & STARTF_USESTDHANDLES, call.startup.dwFlags & STARTF_USESTDHANDLES);
+  }
+  for (HANDLE h : own) CloseHandle(h);
 }
 
 // This program's import slot of kernel32's `name`, through which every call
@@ -243,37 +329,7 @@ TEST_F(StartRecordingCmd, CopiedStandardHandlesCloseBeforeTheChildsHandles) {
   CloseHandle(null_file);
   ASSERT_TRUE(recorded) << "no import slot for CloseHandle";
   ASSERT_TRUE(started);
-  EXPECT_TRUE(wait_for_record());
   EXPECT_EQ(std::string(closed.begin(), closed.end()), "ooopt");
-}
-
-TEST_F(StartRecordingCmd, StandardHandlesArePassedOnlyWhenThereAreAny) {
-  const DWORD kinds[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-  HANDLE saved[3];
-  for (int i = 0; i < 3; ++i) saved[i] = GetStdHandle(kinds[i]);
-
-  // Only standard error, then none at all.
-  SetStdHandle(STD_INPUT_HANDLE, nullptr);
-  SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
-  HANDLE error_out = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
-  SetStdHandle(STD_ERROR_HANDLE, error_out);
-  auto with_one = quorvane::platform::start_detached(kMicrophoneSettings);
-  auto record_one = wait_for_record();
-
-  SetStdHandle(STD_ERROR_HANDLE, nullptr);
-  auto with_none = quorvane::platform::start_detached(kMicrophoneSettings);
-  auto record_none = wait_for_record();
-
-  for (int i = 0; i < 3; ++i) SetStdHandle(kinds[i], saved[i]);
-  CloseHandle(error_out);
-
-  ASSERT_TRUE(with_one);
-  ASSERT_TRUE(record_one);
-  EXPECT_NE(record_one->second & STARTF_USESTDHANDLES, 0u);
-  ASSERT_TRUE(with_none);
-  ASSERT_TRUE(record_none);
-  EXPECT_EQ(record_none->second & STARTF_USESTDHANDLES, 0u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Stands in for "cmd.exe" in the process tests: writes the command line it
-// was given and the flags of its start-up information, as UTF-16, to the file
-// named by QUORVANE_RECORD_TO, then ends.
+// was given and the flags of its start-up information, as UTF-16 and each
+// ended by a line feed, to the file named by QUORVANE_RECORD_TO, then ends.
 #include <windows.h>
 
 #include <string>
@@ -15,6 +15,7 @@ int main() {
   std::wstring record = GetCommandLineW();
   record += L'\n';
   record += std::to_wstring(startup.dwFlags);
+  record += L'\n';
 
   // Written beside the target first and then moved, so a reader never sees half.
   std::wstring part = std::wstring(target) + L".part";

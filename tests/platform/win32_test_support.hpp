@@ -1,11 +1,13 @@
 #pragma once
 // Test helpers for the Windows platform tests: a private temporary folder,
-// small file helpers, and the system's own words for an error code.
+// small file helpers, the recording "cmd.exe"'s record, and the system's own
+// words for an error code.
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace quorvane::platform_test {
@@ -52,15 +54,44 @@ inline std::string read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline std::wstring read_wide_file(const fs::path& path) {
+// The whole file, or nothing when it cannot be opened now. Opened with every
+// sharing allowed: whoever wrote it may still hold it, for instance the handle
+// a rename keeps with delete access until the rename is done.
+inline std::optional<std::wstring> read_wide_file(const fs::path& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::wstring text;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return text;
   wchar_t buffer[4096];
   DWORD got = 0;
   while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got / sizeof(wchar_t));
   CloseHandle(file);
   return text;
+}
+
+// What the recording "cmd.exe" (recorder_win32.cpp) was started with.
+struct CmdRecord {
+  std::wstring command_line;
+  DWORD startup_flags = 0;
+};
+
+// Polls until the recorder has written its whole record to `path`: the
+// command line and the start-up flags, each ended by a line feed. Nothing
+// when no complete record came within the time.
+inline std::optional<CmdRecord> wait_for_cmd_record(const fs::path& path, DWORD timeout_ms = 30'000) {
+  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (auto text = read_wide_file(path)) {
+      auto first = text->find(L'\n');
+      if (first != std::wstring::npos && text->size() > first + 1 && text->back() == L'\n' &&
+          text->find(L'\n', first + 1) == text->size() - 1) {
+        return CmdRecord{text->substr(0, first),
+                         static_cast<DWORD>(std::stoul(text->substr(first + 1, text->size() - first - 2)))};
+      }
+    }
+    if (GetTickCount64() >= deadline) return std::nullopt;
+    Sleep(10);
+  }
 }
 
 inline std::string utf8(const std::wstring& wide) {

@@ -11,13 +11,24 @@
 namespace {
 
 TEST(SystemErrorWin32, KnownCodesGiveTheSystemsWordsWithoutLineEnds) {
-  for (int code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DIRECTORY, ERROR_NOT_ENOUGH_MEMORY}) {
-    const quorvane::platform::SystemError error{code};
+  struct Case {
+    int code;
+    const char* insert;  // an insert the system's text holds, left as it is; or nothing
+  };
+  for (const Case& c : {Case{ERROR_FILE_NOT_FOUND, nullptr}, Case{ERROR_ACCESS_DENIED, nullptr},
+                        Case{ERROR_DIRECTORY, nullptr}, Case{ERROR_NOT_ENOUGH_MEMORY, nullptr},
+                        // "%1 is not a valid Win32 application.": no arguments are
+                        // given, so the insert must not be filled in.
+                        Case{ERROR_BAD_EXE_FORMAT, "%1"}}) {
+    const quorvane::platform::SystemError error{c.code};
     const std::string message = error.message();
-    ASSERT_FALSE(message.empty()) << code;
-    EXPECT_EQ(message.find_last_not_of(" \t\r\n"), message.size() - 1) << code << ": [" << message << "]";
+    ASSERT_FALSE(message.empty()) << c.code;
+    EXPECT_EQ(message.find_last_not_of(" \t\r\n"), message.size() - 1) << c.code << ": [" << message << "]";
     EXPECT_FALSE(message.starts_with("OS Error")) << message;
-    EXPECT_EQ(error.display(), message + " (os error " + std::to_string(code) + ")");
+    if (c.insert != nullptr) {
+      EXPECT_NE(message.find(c.insert), std::string::npos) << message;
+    }
+    EXPECT_EQ(error.display(), message + " (os error " + std::to_string(c.code) + ")");
   }
 }
 
