@@ -21,6 +21,13 @@ case $action in
     wine winecfg -v win10 >/dev/null 2>&1
     wineserver -w
     test -f "$prefix/system.reg"
+    # One server for the whole run: one that quits when idle races the next
+    # test's start ("wine client error: recvmsg"). It and wine's own services,
+    # which now stay as long as it does, are started here with their output
+    # going nowhere: started by a test, they would hold that test's output
+    # open, and CTest would wait for it to the timeout.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     echo "wine prefix ready: $prefix"
     ;;
   remove)
