@@ -27,10 +27,16 @@ TEST(OpenMicSettingsWin32, StartsTheSettingsPageThroughTheInterpreterAndRepliesN
   const std::vector<trellis::CommandReply> replies = trellis::testing::run_command(
       *app, quorvane::open_mic_settings, "open_mic_settings", nlohmann::json{{"ignored", true}});
 
-  for (int i = 0; i < 2000 && !fs::exists(record); ++i) Sleep(10);
+  // Polled for the record's first line itself: the file may be there, and
+  // still be held by its writer, before it can be read.
+  std::wstring text;
+  for (int i = 0; i < 2000; ++i) {
+    text = quorvane::platform_test::read_wide_file(record);
+    if (text.find(L'\n') != std::wstring::npos) break;
+    Sleep(10);
+  }
   SetEnvironmentVariableW(L"QUORVANE_RECORD_TO", nullptr);
-  ASSERT_TRUE(fs::exists(record)) << "the cmd.exe beside the test program did not run";
-  const std::wstring text = quorvane::platform_test::read_wide_file(record);
+  ASSERT_NE(text.find(L'\n'), std::wstring::npos) << "the cmd.exe beside the test program did not run";
   EXPECT_EQ(text.substr(0, text.find(L'\n')), LR"("cmd" /c start ms-settings:privacy-microphone)");
   EXPECT_EQ(replies, std::vector<trellis::CommandReply>{trellis::CommandReply::ok(nullptr)});
 }
