@@ -219,18 +219,22 @@ TEST(RemoveTree, FileAtThePathIsNotAFolder) {
 }
 
 // The path itself is opened, not a link's target: a link to a folder goes
-// and its target stays; a link to a file is no folder. Wine cannot make
-// links, so there this shows nothing.
+// and its target stays; a link to a file is no folder. A link inside the
+// tree goes as an entry, never entered. Wine makes no links this way, so
+// there this shows nothing (the Unix link test below covers wine).
 TEST(RemoveTree, ALinkAtThePathIsTheEntryNotItsTarget) {
   struct Case {
     const char* what;
     DWORD flags;
     bool to_folder;
+    bool inside;          // the link is inside the tree, not the tree itself
     std::string outcome;  // empty: "ok"
   };
   const std::vector<Case> cases = {
-      {"link to a folder", SYMBOLIC_LINK_FLAG_DIRECTORY, true, ""},
-      {"link to a file", 0, false, os_error_text(ERROR_DIRECTORY)},
+      {"link to a folder", SYMBOLIC_LINK_FLAG_DIRECTORY, true, false, ""},
+      {"link to a file", 0, false, false, os_error_text(ERROR_DIRECTORY)},
+      {"link to a folder, inside the tree", SYMBOLIC_LINK_FLAG_DIRECTORY, true, true, ""},
+      {"link to a file, inside the tree", 0, false, true, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,13 +242,15 @@ TEST(RemoveTree, ALinkAtThePathIsTheEntryNotItsTarget) {
     fs::path target = temp.path() / L"target";
     fs::create_directories(target / L"inner");
     write_file(target / L"inner" / L"kept.txt", "kept");
-    fs::path at = temp.path() / L"Permissions";
+    const fs::path tree = temp.path() / L"Permissions";
+    if (c.inside) fs::create_directories(tree);
+    const fs::path at = c.inside ? tree / L"link" : tree;
     const fs::path pointed = c.to_folder ? target : target / L"inner" / L"kept.txt";
     CreateSymbolicLinkW(at.c_str(), pointed.c_str(), c.flags | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
     if (GetFileAttributesW(at.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no links can be made here";
 
-    EXPECT_EQ(outcome(remove_tree(at)), c.outcome.empty() ? "ok" : c.outcome);
-    EXPECT_EQ(GetFileAttributesW(at.c_str()) != INVALID_FILE_ATTRIBUTES, !c.outcome.empty());
+    EXPECT_EQ(outcome(remove_tree(tree)), c.outcome.empty() ? "ok" : c.outcome);
+    EXPECT_EQ(GetFileAttributesW(tree.c_str()) != INVALID_FILE_ATTRIBUTES, !c.outcome.empty());
     EXPECT_TRUE(fs::is_regular_file(target / L"inner" / L"kept.txt"));
   }
 }
