@@ -48,20 +48,16 @@ fi
 app=$!
 
 if [ "$mode" = missing ]; then
-  "$wine_run" "$prefix" "$probe" "$(windows_path "$record")" ||
-    { kill "$app" 2>/dev/null; fail "the windows are not as expected"; }
-  # Dismiss the dialog the way a user would, again while the program runs:
-  # a key press before the dialog takes input is lost.
-  dialog=
-  for _ in $(seq 100); do
-    dialog=$(xdotool search --name '^Error$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
-    sleep 0.2
-  done
-  [ -n "$dialog" ] || { kill "$app" 2>/dev/null; fail "no X window for the dialog"; }
+  "$wine_run" "$prefix" "$probe" "$(windows_path "$record")" | tee "$work/probe"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { kill "$app" 2>/dev/null; fail "the windows are not as expected"; }
+  # Dismiss the dialog the way a user would, with a click on OK (the click on
+  # the link took the keyboard focus), again while the program runs: a click
+  # before the dialog takes input is lost.
+  read -r x y < <(sed -n 's/^OK button centre: //p' "$work/probe")
+  [ -n "${y:-}" ] || { kill "$app" 2>/dev/null; fail "the probe did not say where the OK button is"; }
   dismissed=
   for _ in $(seq 20); do
-    timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null
-    xdotool key --clearmodifiers Return
+    timeout 5 xdotool mousemove --sync "$x" "$y" click 1 2>/dev/null
     for _ in $(seq 30); do
       kill -0 "$app" 2>/dev/null || { dismissed=yes; break; }
       sleep 0.1

@@ -191,17 +191,11 @@ int main(int argc, char** argv) {
     check(opened == std::wstring(kDownloadUrl) + L"\n", "the click opens the download page, once");
   }
 
-  // The click left the focus on the link: back to OK, as a user's Tab would,
-  // so that Return closes the dialog.
+  // Where a user would click to close it, for the test script.
   if (ok != nullptr) {
-    PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok), TRUE);
-    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
-    bool focused = poll([&] {
-      GUITHREADINFO info{};
-      info.cbSize = sizeof info;
-      return GetGUIThreadInfo(thread, &info) && info.hwndFocus == ok;
-    });
-    check(focused, "the OK button takes the focus");
+    RECT button{};
+    GetWindowRect(ok, &button);
+    std::printf("OK button centre: %ld %ld\n", (button.left + button.right) / 2, (button.top + button.bottom) / 2);
   }
 
   std::fflush(stdout);
