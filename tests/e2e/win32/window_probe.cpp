@@ -150,19 +150,21 @@ int main(int argc, char** argv) {
   check(dialog != nullptr, "a dialog titled \"Error\" owned by the main window is shown");
   if (dialog == nullptr) return 1;
 
-  // Its children come after it: poll until the link control holds the text.
+  // Its children come after it, one by one, the OK button last: poll until
+  // the link control holds the text and the button is there.
   const std::wstring expected = expected_text();
   std::wstring shown;
   HWND link = nullptr;
+  HWND ok = nullptr;
   poll([&] {
     link = FindWindowExW(dialog, nullptr, L"SysLink", nullptr);
     shown = link != nullptr ? text_of(link) : std::wstring();
-    return shown == expected;
+    ok = GetDlgItem(dialog, IDOK);
+    return shown == expected && ok != nullptr && text_of(ok) == L"OK";
   });
   std::printf("its text: \"%s\"\n", narrow(shown).c_str());
   check(shown == expected, "its text is the three paragraphs, the address as a link");
   check(between(shown, L"<A HREF=\"", L"\">") == kDownloadUrl, "its link points to the WebView2 download page");
-  HWND ok = GetDlgItem(dialog, IDOK);
   check(ok != nullptr && text_of(ok) == L"OK", "it has an OK button");
 
   // Shrinking the window stops at its minimum size.
