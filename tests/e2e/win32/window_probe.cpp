@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   // A click on the link opens its address with the system's handler for it.
   if (record.empty()) {
     check(false, "a record file for the opened addresses is given");
-  } else if (POINT at{}; link == nullptr || !link_point(link, at)) {
+  } else if (POINT at{}; link == nullptr || !poll([&] { return link_point(link, at); })) {
     check(false, "the link can be found on the dialog");
   } else {
     PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
