@@ -2,7 +2,11 @@
 //
 // The removal opens every entry itself (FILE_FLAG_OPEN_REPARSE_POINT), never
 // the target of a link; a link or junction anywhere is deleted as an entry
-// and never entered. A folder is opened to be listed without delete access,
+// and never entered. Where the open follows a link all the same (wine does
+// for a Unix symbolic link: the handle shows a plain folder, while the
+// parent's listing marks the entry a reparse point), the handle is the
+// target's, and deleting through it would delete the target: such an entry
+// is refused (ERROR_NOT_SUPPORTED) and both stay. A folder is opened to be listed without delete access,
 // so one that may be listed but not deleted is still emptied before its own
 // delete fails; delete access is asked for only to delete, through a handle
 // of its own. Each folder on the way down stays open for listing without
@@ -11,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +99,26 @@ bool is_plain_folder(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
+bool is_reparse_point(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+// Whether the last part of `path` holds a wildcard, which a search by name
+// would take for a pattern; no entry's name can hold one.
+bool has_wildcard_name(const std::wstring& path) {
+  auto slash = path.find_last_of(L"\\/");
+  return path.find_first_of(L"*?", slash == std::wstring::npos ? 0 : slash + 1) != std::wstring::npos;
+}
+
+// The entry at `path` as its parent folder's listing shows it, when that
+// listing can be read.
+std::optional<WIN32_FIND_DATAW> listed_entry(const std::wstring& path) {
+  if (has_wildcard_name(path)) return std::nullopt;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  return found;
+}
+
 enum class Purpose { list, remove };
 
 // Opens the entry itself. To list a folder: no delete access, and no delete
@@ -153,14 +178,21 @@ class Remover {
  public:
   // Deletes the entry at `path`, a file, a link or an emptied folder, through
   // a handle opened for that, with the retries for an entry in use or a
-  // folder not yet empty. An entry that has vanished counts as deleted.
-  DWORD delete_entry(const std::wstring& path) {
+  // folder not yet empty. An entry that has vanished counts as deleted. A
+  // link (`is_link`: listed as a reparse point) goes only through a handle
+  // that is the link's own.
+  DWORD delete_entry(const std::wstring& path, bool is_link) {
     for (int attempt = 1;; ++attempt) {
       DWORD error = ERROR_SUCCESS;
       Handle h = open_entry(path, Purpose::remove);
       if (!h.valid()) {
         error = GetLastError();
         if (is_vanished(error)) return ERROR_SUCCESS;
+      } else if (is_link) {
+        DWORD attributes = 0;
+        error = attributes_of(h.get(), attributes);
+        if (error == ERROR_SUCCESS && !is_reparse_point(attributes)) return ERROR_NOT_SUPPORTED;  // the target's
+        if (error == ERROR_SUCCESS) error = mark_for_deletion(h.get());
       } else {
         error = mark_for_deletion(h.get());
       }
@@ -216,15 +248,10 @@ bool path_exists(const std::filesystem::path& path) noexcept {
     if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
     // Cannot be opened: answer from its entry in the parent's listing. A
     // wildcard would match other entries, and names cannot hold one anyway.
-    auto slash = target.find_last_of(L"\\/");
-    if (target.find_first_of(L"*?", slash == std::wstring::npos ? 0 : slash + 1) != std::wstring::npos) return false;
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW(target.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
+    std::optional<WIN32_FIND_DATAW> found = listed_entry(target);
+    if (!found) return false;
     // A symbolic link that could not be followed does not count.
-    bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-                found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
+    bool link = is_reparse_point(found->dwFileAttributes) && found->dwReserved0 == IO_REPARSE_TAG_SYMLINK;
     return !link;
   } catch (...) {
     return false;
@@ -239,11 +266,15 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
   DWORD attributes = 0;
   if (DWORD error = attributes_of(root.handle.get(), attributes); error != ERROR_SUCCESS) return os_error(error);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return os_error(ERROR_DIRECTORY);
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  if (is_reparse_point(attributes)) {
     // A link to a folder: the link goes, its target stays.
     root.handle.close();
-    if (DWORD error = remover.delete_entry(root.path); error != ERROR_SUCCESS) return os_error(error);
+    if (DWORD error = remover.delete_entry(root.path, true); error != ERROR_SUCCESS) return os_error(error);
     return Unit{};
+  }
+  if (auto listed = listed_entry(root.path); listed && is_reparse_point(listed->dwFileAttributes)) {
+    // Listed as a link, opened as a plain folder: the open went through to the target.
+    return os_error(ERROR_NOT_SUPPORTED);
   }
   if (DWORD error = list_folder(root.handle.get(), root.entries); error != ERROR_SUCCESS) return os_error(error);
 
@@ -254,7 +285,7 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
     if (current.next == current.entries.size()) {
       // Everything below is gone: the folder itself goes.
       current.handle.close();
-      DWORD error = remover.delete_entry(current.path);
+      DWORD error = remover.delete_entry(current.path, false);
       stack.pop_back();
       if (error != ERROR_SUCCESS) return os_error(error);
       continue;
@@ -262,7 +293,9 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
     const Entry& entry = current.entries[current.next++];
     std::wstring child = join(current.path, entry.name);
     if (!is_plain_folder(entry.attributes)) {
-      if (DWORD error = remover.delete_entry(child); error != ERROR_SUCCESS) return os_error(error);
+      if (DWORD error = remover.delete_entry(child, is_reparse_point(entry.attributes)); error != ERROR_SUCCESS) {
+        return os_error(error);
+      }
       continue;
     }
     Level level;
@@ -275,7 +308,9 @@ Status<SystemError> remove_tree(const std::filesystem::path& path) {
     if (!is_plain_folder(attributes)) {
       // Changed since it was listed: deleted as an entry, not entered.
       level.handle.close();
-      if (DWORD error = remover.delete_entry(level.path); error != ERROR_SUCCESS) return os_error(error);
+      if (DWORD error = remover.delete_entry(level.path, is_reparse_point(attributes)); error != ERROR_SUCCESS) {
+        return os_error(error);
+      }
       continue;
     }
     if (DWORD error = list_folder(level.handle.get(), level.entries); error != ERROR_SUCCESS) return os_error(error);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "src/reset_webview_mic_permission.hpp"
+#include "tests/platform/win32/unix_link.hpp"
 #include "tests/platform/win32_test_support.hpp"
 #include "tests/support/test_app.hpp"
 
@@ -117,6 +118,25 @@ TEST_F(ResetPermission, ALinkToAFolderInItsPlaceGoesItsTargetStays) {
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0], trellis::CommandReply::ok(nullptr));
   EXPECT_EQ(GetFileAttributesW(permissions.c_str()), INVALID_FILE_ATTRIBUTES);
+  expect_local_untouched();
+}
+
+// Under wine a Unix symbolic link in the folder's place is opened as its
+// target: the removal refuses it, so neither the link nor the local folder it
+// points to is touched, and the reply says why.
+TEST_F(ResetPermission, AUnixLinkInItsPlaceLeavesItsTargetAlone) {
+  const fs::path permissions = roaming_default() / L"Permissions";
+  if (!quorvane::platform_test::make_unix_link(permissions, local_permissions())) {
+    GTEST_SKIP() << "no Unix links here: not under wine";
+  }
+
+  auto replies = reset();
+  const bool link_stays = quorvane::platform_test::listed(permissions);
+  const bool link_removed = quorvane::platform_test::remove_unix_link(permissions);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0], trellis::CommandReply::error(quorvane::platform_test::os_error_text(ERROR_NOT_SUPPORTED)));
+  EXPECT_TRUE(link_stays);
+  EXPECT_TRUE(link_removed);
   expect_local_untouched();
 }
 
