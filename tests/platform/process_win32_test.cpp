@@ -1,8 +1,6 @@
 #include <windows.h>
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "platform/win32/command_line.hpp"
 #include "src/open_mic_settings.hpp"
 #include "tests/platform/create_process_recorder_win32.hpp"
+#include "tests/platform/win32/import_hook.hpp"
 #include "tests/platform/win32_test_support.hpp"
 
 namespace {
@@ -251,30 +250,6 @@ TEST_F(StartRecordingCmd, TheSystemIsAskedForAPlainStartWithInheritedCopiesOfThe
   for (HANDLE h : own) CloseHandle(h);
 }
 
-// This program's import slot of kernel32's `name`, through which every call
-// of it from the program's own code goes.
-void** import_slot(const char* name) {
-  auto* base = reinterpret_cast<std::uint8_t*>(GetModuleHandleW(nullptr));
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
-    if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "kernel32.dll") != 0 || d->OriginalFirstThunk == 0) {
-      continue;
-    }
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-    for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      const auto* by_name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      if (std::strcmp(reinterpret_cast<const char*>(by_name->Name), name) == 0) {
-        return reinterpret_cast<void**>(&slots->u1.Function);
-      }
-    }
-  }
-  return nullptr;
-}
-
 using CloseHandleFn = BOOL(WINAPI*)(HANDLE);
 CloseHandleFn g_real_close = nullptr;
 std::vector<char> g_closed;  // 'p' a process, 't' a thread, 'o' anything else
@@ -287,26 +262,15 @@ BOOL WINAPI recording_close(HANDLE handle) {
 // Records, while it lives, what each CloseHandle of this program closes.
 class CloseHandleRecorder {
  public:
-  CloseHandleRecorder() : slot_(import_slot("CloseHandle")) {
-    if (slot_ == nullptr) return;
+  CloseHandleRecorder() {
     g_closed.clear();
     g_closed.reserve(16);
-    g_real_close = reinterpret_cast<CloseHandleFn>(*slot_);
-    replace(reinterpret_cast<void*>(&recording_close));
+    g_real_close = hook_.real();
   }
-  ~CloseHandleRecorder() {
-    if (slot_ != nullptr) replace(reinterpret_cast<void*>(g_real_close));
-  }
-  bool active() const { return slot_ != nullptr; }
+  bool active() const { return hook_.active(); }
 
  private:
-  void replace(void* function) {
-    DWORD old = 0;
-    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
-    *slot_ = function;
-    VirtualProtect(slot_, sizeof *slot_, old, &old);
-  }
-  void** slot_;
+  quorvane::platform_test::ImportHook<CloseHandleFn> hook_{"kernel32.dll", "CloseHandle", &recording_close};
 };
 
 TEST_F(StartRecordingCmd, CopiedStandardHandlesCloseBeforeTheChildsHandles) {
