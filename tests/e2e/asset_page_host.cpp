@@ -32,6 +32,7 @@ struct Probe {
   int ticks = 0;
   int settled_ticks = 0;
   std::string last_shot;  // the description of the previous screenshot
+  JSCContext* script_context = nullptr;  // held until the process ends; see on_page_facts
 };
 
 WebKitWebView* find_view() {
@@ -120,6 +121,14 @@ void on_page_facts(GObject* object, GAsyncResult* result, gpointer data) {
     probe->page = std::string("script_error=") + (error != nullptr ? error->message : "?") + "\n";
     g_clear_error(&error);
   } else {
+    // The engine keeps the answers' script context only some ten seconds
+    // after the last one and then destroys its JavaScriptCore VM in this process.
+    // That VM's shared_ptr control blocks have no type information, and in the
+    // sanitizer build the release runs this program's own instrumented copy of
+    // the shared_ptr code, which takes them for broken objects and aborts: on a
+    // loaded machine the host can take longer than that to finish. Holding
+    // the context until the process ends keeps the VM alive.
+    if (probe->script_context == nullptr) probe->script_context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
     char* text = jsc_value_to_string(value);
     probe->page = text;
     g_free(text);
