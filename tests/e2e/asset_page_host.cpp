@@ -28,10 +28,13 @@ constexpr int kHeight = 500;
 
 struct Probe {
   std::string report_path;
-  std::string page;  // what the page said of itself
+  std::string address;  // what the window was pointed at, as the page reports it
+  std::string page;     // what the page said of itself, once it is that page, loaded
+  std::string last_facts;  // the page's latest answer, while it is not yet
+  bool asking = false;     // a question to the page is under way
   int ticks = 0;
-  int settled_ticks = 0;
   std::string last_shot;  // the description of the previous screenshot
+  JSCContext* script_context = nullptr;  // held until the process ends; see on_page_facts
 };
 
 WebKitWebView* find_view() {
@@ -112,35 +115,58 @@ std::string page_background(const std::string& page) {
   return hex(Rgb{r, g, b});
 }
 
+// The view reports "not loading" also before its page process has begun the
+// window's load, when the document is still the initial empty one; so the
+// facts count only once they come from the address the window was given,
+// completely loaded. Until then the page is asked again on the next tick.
 void on_page_facts(GObject* object, GAsyncResult* result, gpointer data) {
   auto* probe = static_cast<Probe*>(data);
+  probe->asking = false;
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error);
   if (value == nullptr) {
-    probe->page = std::string("script_error=") + (error != nullptr ? error->message : "?") + "\n";
+    probe->last_facts = std::string("script_error=") + (error != nullptr ? error->message : "?") + "\n";
     g_clear_error(&error);
+    return;
+  }
+  // The engine keeps the answers' script context only some ten seconds
+  // after the last one and then destroys its JavaScriptCore VM in this process.
+  // That VM's shared_ptr control blocks have no type information, and in the
+  // sanitizer build the release runs this program's own instrumented copy of
+  // the shared_ptr code, which takes them for broken objects and aborts: on a
+  // loaded machine the host can take longer than that to finish. Holding
+  // the context until the process ends keeps the VM alive.
+  if (probe->script_context == nullptr) probe->script_context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+  char* text = jsc_value_to_string(value);
+  std::string facts = text;
+  g_free(text);
+  g_object_unref(value);
+  const bool loaded = facts.find("\nready=complete\n") != std::string::npos;
+  const bool ours = facts.find("\nhref=" + probe->address + "\n") != std::string::npos;
+  if (loaded && ours) {
+    probe->page = std::move(facts);
   } else {
-    char* text = jsc_value_to_string(value);
-    probe->page = text;
-    g_free(text);
-    g_object_unref(value);
+    probe->last_facts = std::move(facts);
   }
 }
 
 gboolean tick(gpointer data) {
   auto* probe = static_cast<Probe*>(data);
   if (++probe->ticks > 300) {  // 30 s
-    std::ofstream(probe->report_path) << "timeout=1\n" << probe->page << probe->last_shot;
+    std::ofstream(probe->report_path) << "timeout=1\n"
+                                      << (probe->page.empty() ? probe->last_facts : probe->page) << probe->last_shot;
     gtk_main_quit();
     return G_SOURCE_REMOVE;
   }
   WebKitWebView* view = find_view();
   if (view == nullptr || webkit_web_view_is_loading(view)) return G_SOURCE_CONTINUE;
   if (probe->page.empty()) {
-    if (probe->settled_ticks++ == 0) {
+    if (!probe->asking) {
+      probe->asking = true;
       const char* script =
-          "[`title=${document.title}`, `text=${document.body.innerText.trim()}`, `lang=${document.documentElement.lang}`,"
-          " `href=${location.href}`, `background=${getComputedStyle(document.body).backgroundColor}`,"
+          "[`title=${document.title}`, `text=${document.body ? document.body.innerText.trim() : ''}`,"
+          " `lang=${document.documentElement.lang}`, `href=${location.href}`, `ready=${document.readyState}`,"
+          " `background=${document.body ? getComputedStyle(document.body).backgroundColor : ''}`,"
           " `secure=${window.isSecureContext}`, ''].join('\\n')";
       webkit_web_view_evaluate_javascript(view, script, -1, nullptr, nullptr, nullptr, on_page_facts, probe);
     }
@@ -173,7 +199,9 @@ int main() {
     std::fputs("asset_page_host: set ASSET_PAGE_PATH and ASSET_PAGE_REPORT\n", stderr);
     return 2;
   }
-  static Probe probe{report, "", 0, 0, ""};
+  static Probe probe;
+  probe.report_path = report;
+  probe.address = path[0] == '/' ? trellis::runtime::asset_origin() + path : std::string(path);
 
   trellis::AppContext context = quorvane::build_app_context(quorvane::assemble_asset_table());
   trellis::WindowSettings& window = context.config.app_settings.windows.at(0);

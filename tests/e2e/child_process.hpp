@@ -2,6 +2,7 @@
 // Starting a program under test with its own environment and collecting how it ends.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,10 @@ class Child {
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);
+      // A test killed on its time limit runs no destructor; without this its
+      // client would live on, its window failing every later test on the display.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() == 1) _exit(127);  // the test is gone already
       if (close_stderr) {
         close(STDERR_FILENO);
       } else {

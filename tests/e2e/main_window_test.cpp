@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "tests/e2e/child_process.hpp"
 #include "tests/e2e/x11_window.hpp"
@@ -24,18 +27,24 @@ TEST(MainWindow, OpensCentredWithItsSizesAndClosesWithZero) {
   ASSERT_TRUE(window.has_value()) << e2e::read_file(home.path() / "stderr");
   EXPECT_EQ(display.find_by_title("Quorvane").size(), 1u);
 
-  // GTK settles the size and place just after mapping.
+  // GTK settles the size, the place and the size hints just after mapping,
+  // each in its own time: wait for all of them, then check what was last seen.
+  const int centred_x = (display.width() - 1280) / 2;
+  const int centred_y = (display.height() - 800) / 2;
   e2e::Display::Geometry g{};
-  for (int i = 0; i < 100; ++i) {
+  std::optional<std::pair<int, int>> min;
+  for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
     g = display.geometry(*window);
-    if (g.width == 1280 && g.height == 800) break;
+    min = display.min_size(*window);
+    if (g.width == 1280 && g.height == 800 && g.x == centred_x && g.y == centred_y && min == std::make_pair(900, 600)) {
+      break;
+    }
     std::this_thread::sleep_for(20ms);
   }
   EXPECT_EQ(g.width, 1280);
   EXPECT_EQ(g.height, 800);
-  EXPECT_EQ(g.x, (display.width() - 1280) / 2);
-  EXPECT_EQ(g.y, (display.height() - 800) / 2);
-  auto min = display.min_size(*window);
+  EXPECT_EQ(g.x, centred_x);
+  EXPECT_EQ(g.y, centred_y);
   ASSERT_TRUE(min.has_value());
   EXPECT_EQ(*min, std::make_pair(900, 600));
 
