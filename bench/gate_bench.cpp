@@ -35,15 +35,9 @@ void gate_once(benchmark::State& state, std::string_view command,
   }
 }
 
-void BM_GateOwnCommandLocal(benchmark::State& state) {
-  gate_once(state, "open_mic_settings");
-}
-void BM_GateGrantedModuleCommand(benchmark::State& state) {
-  gate_once(state, "plugin:window|title");
-}
-void BM_GateUngrantedModuleCommand(benchmark::State& state) {
-  gate_once(state, "plugin:window|close");
-}
+void BM_GateOwnCommandLocal(benchmark::State& state) { gate_once(state, "open_mic_settings"); }
+void BM_GateGrantedModuleCommand(benchmark::State& state) { gate_once(state, "plugin:window|title"); }
+void BM_GateUngrantedModuleCommand(benchmark::State& state) { gate_once(state, "plugin:window|close"); }
 void BM_GateOwnCommandRemote(benchmark::State& state) {
   gate_once(state, "open_mic_settings", std::string("https://app.quorvane.io"));
 }

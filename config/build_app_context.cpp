@@ -38,8 +38,7 @@ ShellConfig shell_config(std::string_view origin_text) {
   build.front_end_source = FrontEndSource(std::in_place_type<Path>, "../dist");
 
   BundleSettings bundle;
-  bundle.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
-                  "icons/icon.ico"};
+  bundle.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"};
   bundle.windows_packaging.installer_mode = DownloadBootstrapper{.silent = true};
 
   return ShellConfig{

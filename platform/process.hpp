@@ -9,8 +9,8 @@
 namespace quorvane::platform {
 
 struct ProcessSpec {
-  std::string program;             // a bare name: searched for, see below
-  std::vector<std::string> args;   // in order, after the program
+  std::string program;            // a bare name: searched for, see below
+  std::vector<std::string> args;  // in order, after the program
 };
 
 // Finds `program` (the running executable's own folder first, then the

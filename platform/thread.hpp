@@ -46,7 +46,9 @@ void run_thread_start(std::unique_ptr<ThreadStart> start) noexcept;
 template <class R>
 class JoinHandle {
  public:
-  JoinHandle(JoinHandle&& other) noexcept : handle_(other.handle_), slot_(std::move(other.slot_)) { other.handle_ = nullptr; }
+  JoinHandle(JoinHandle&& other) noexcept : handle_(other.handle_), slot_(std::move(other.slot_)) {
+    other.handle_ = nullptr;
+  }
   JoinHandle(const JoinHandle&) = delete;
   JoinHandle& operator=(const JoinHandle&) = delete;
   JoinHandle& operator=(JoinHandle&&) = delete;

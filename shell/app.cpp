@@ -30,7 +30,9 @@ quorvane::platform::Status<ShellError> App::build() {
     return quorvane::platform::Err{ShellError{"StateRegistration", "the path resolver is already managed"}};
   }
   auto key = InvokeKey::generate();
-  if (!key) return quorvane::platform::Err{ShellError{"InvokeKey", "no random bytes for the invoke key: " + key.error().display()}};
+  if (!key)
+    return quorvane::platform::Err{
+        ShellError{"InvokeKey", "no random bytes for the invoke key: " + key.error().display()}};
   invoke_key_ = key.value();
   return install_builtin_modules(modules_, *this);
 }

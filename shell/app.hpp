@@ -46,8 +46,7 @@ class App final : public BridgeHost, public runtime::RuntimeHost {
   // Made while the shell builds; absent before.
   const InvokeKey* invoke_key() const noexcept override { return invoke_key_ ? &*invoke_key_ : nullptr; }
 
-  ModuleCall call_module(std::string_view module, std::string_view command,
-                         CommandInvocation& invocation) override;
+  ModuleCall call_module(std::string_view module, std::string_view command, CommandInvocation& invocation) override;
 
   // A page's call from the backend's transport: through the gate to a
   // module or the invoke handler (see route_call).

@@ -8,8 +8,8 @@ trellis::ManifestMap build_manifests() {
   trellis::ManifestMap map;
   map.insert("core", build_core_manifest());
   // In key order: "core:app" to "core:window", then "log".
-  for (ModuleTable (*table)() noexcept : {app_table, event_table, image_table, menu_table, path_table,
-                                          resources_table, tray_table, webview_table, window_table, log_table}) {
+  for (ModuleTable (*table)() noexcept : {app_table, event_table, image_table, menu_table, path_table, resources_table,
+                                          tray_table, webview_table, window_table, log_table}) {
     const ModuleTable module = table();
     map.insert(std::string(module.key), build_module_manifest(module));
   }

@@ -24,9 +24,7 @@ std::optional<std::filesystem::path> user_folder(const char* variable, const cha
 
 std::optional<std::filesystem::path> roaming_app_data_folder() { return user_folder("XDG_CONFIG_HOME", ".config"); }
 
-std::optional<std::filesystem::path> local_app_data_folder() {
-  return user_folder("XDG_DATA_HOME", ".local/share");
-}
+std::optional<std::filesystem::path> local_app_data_folder() { return user_folder("XDG_DATA_HOME", ".local/share"); }
 
 std::optional<std::filesystem::path> cache_folder() { return user_folder("XDG_CACHE_HOME", ".cache"); }
 

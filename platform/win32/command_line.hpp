@@ -39,8 +39,7 @@ std::optional<std::wstring> find_program(std::wstring_view program, const Progra
 // before them, are escaped so that it reaches the program unchanged.
 // A name holding a quotation mark or anything holding a zero is refused
 // (ERROR_INVALID_PARAMETER).
-Result<std::wstring, SystemError> build_command_line(std::wstring_view program,
-                                                     const std::vector<std::wstring>& args);
+Result<std::wstring, SystemError> build_command_line(std::wstring_view program, const std::vector<std::wstring>& args);
 
 // start_detached with the given search in place of the process's own.
 Status<SystemError> start_detached(const ProcessSpec& spec, const ProgramSearch& search);

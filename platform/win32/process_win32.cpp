@@ -170,8 +170,7 @@ std::optional<std::wstring> find_program(std::wstring_view program, const Progra
   return std::nullopt;
 }
 
-Result<std::wstring, SystemError> build_command_line(std::wstring_view program,
-                                                     const std::vector<std::wstring>& args) {
+Result<std::wstring, SystemError> build_command_line(std::wstring_view program, const std::vector<std::wstring>& args) {
   if (program.find_first_of(std::wstring_view(L"\"\0", 2)) != std::wstring_view::npos) {
     return os_error(ERROR_INVALID_PARAMETER);
   }

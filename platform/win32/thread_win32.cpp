@@ -42,7 +42,8 @@ namespace detail {
 
 Result<void*, SystemError> start_thread(std::unique_ptr<ThreadStart>& start, std::size_t stack_size) {
   // The size is the stack's reservation, not its first commit.
-  HANDLE thread = CreateThread(nullptr, stack_size, thread_main, start.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  HANDLE thread =
+      CreateThread(nullptr, stack_size, thread_main, start.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (thread == nullptr) return Err{last_system_error()};
   (void)start.release();  // the new thread owns it now
   return static_cast<void*>(thread);

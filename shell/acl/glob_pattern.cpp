@@ -80,7 +80,8 @@ quorvane::platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::
       const bool starts_component = i == 0 || at(i - 1) == U'/';
       const std::size_t after = i + 2;
       if (!starts_component) {
-        return quorvane::platform::Err{error_at(offsets[i], "a recursive wildcard must form a path component of its own")};
+        return quorvane::platform::Err{
+            error_at(offsets[i], "a recursive wildcard must form a path component of its own")};
       }
       if (after == n) {
         tokens.push_back({Kind::AnySequence});
@@ -89,7 +90,8 @@ quorvane::platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::
         tokens.push_back({Kind::AnyComponents});
         i = after + 1;
       } else {
-        return quorvane::platform::Err{error_at(offsets[after], "a recursive wildcard must form a path component of its own")};
+        return quorvane::platform::Err{
+            error_at(offsets[after], "a recursive wildcard must form a path component of its own")};
       }
     } else if (c == U'[') {
       std::size_t j = i + 1;
@@ -105,7 +107,8 @@ quorvane::platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::
           break;
         }
         if (j + 2 < n && at(j + 1) == U'-' && at(j + 2) != U']') {
-          if (at(j + 2) < member) return quorvane::platform::Err{error_at(offsets[j], "reversed range in a character set")};
+          if (at(j + 2) < member)
+            return quorvane::platform::Err{error_at(offsets[j], "reversed range in a character set")};
           ranges.push_back({member, at(j + 2)});
           j += 3;
         } else {
@@ -114,8 +117,8 @@ quorvane::platform::Result<GlobPattern, PatternError> GlobPattern::compile(std::
         }
       }
       if (!closed) return quorvane::platform::Err{error_at(offsets[i], "unclosed character set")};
-      tokens.push_back({complement ? Kind::ComplementSet : Kind::Set, 0, first,
-                        static_cast<std::uint32_t>(ranges.size()) - first});
+      tokens.push_back(
+          {complement ? Kind::ComplementSet : Kind::Set, 0, first, static_cast<std::uint32_t>(ranges.size()) - first});
       i = j;
     } else {
       tokens.push_back({Kind::Literal, c});

@@ -38,12 +38,12 @@ class GlobPattern {
 
  private:
   enum class Kind : std::uint8_t {
-    Literal,          // `ch`
-    AnyChar,          // "?"
-    AnySequence,      // "*", or "**" at the end of the pattern
-    AnyComponents,    // "**/": nothing, or any run that ends in "/"
-    Set,              // ranges_[first, first + count)
-    ComplementSet,    // not in ranges_[first, first + count)
+    Literal,        // `ch`
+    AnyChar,        // "?"
+    AnySequence,    // "*", or "**" at the end of the pattern
+    AnyComponents,  // "**/": nothing, or any run that ends in "/"
+    Set,            // ranges_[first, first + count)
+    ComplementSet,  // not in ranges_[first, first + count)
   };
   struct Token {
     Kind kind = Kind::Literal;

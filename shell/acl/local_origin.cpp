@@ -9,9 +9,8 @@ namespace {
 
 bool plain_host(std::string_view host) noexcept {
   if (host.empty()) return false;
-  return std::all_of(host.begin(), host.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
-  });
+  return std::all_of(host.begin(), host.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-'; });
 }
 
 }  // namespace
@@ -46,9 +45,9 @@ bool LocalOriginTest::is_local(std::string_view address) const {
   const auto caller = plain_origin(address);
   if (!caller) return false;
   // The asset origin's scheme as this caller sees it.
-  const std::string_view asset_scheme =
-      !scheme_follows_caller_ ? std::string_view(asset_.scheme)
-                              : caller->scheme == "https" ? std::string_view("https") : std::string_view("http");
+  const std::string_view asset_scheme = !scheme_follows_caller_     ? std::string_view(asset_.scheme)
+                                        : caller->scheme == "https" ? std::string_view("https")
+                                                                    : std::string_view("http");
   const bool asset_scheme_matches = caller->scheme == asset_scheme;
 
   // 1. The asset origin's scheme and host.
@@ -62,7 +61,8 @@ bool LocalOriginTest::is_local(std::string_view address) const {
   }
 
   // 3. "<registered scheme>.localhost" under the asset origin's scheme.
-  return asset_scheme_matches && std::find(custom_hosts_.begin(), custom_hosts_.end(), caller->host) != custom_hosts_.end();
+  return asset_scheme_matches &&
+         std::find(custom_hosts_.begin(), custom_hosts_.end(), caller->host) != custom_hosts_.end();
 }
 
 }  // namespace trellis

@@ -42,8 +42,8 @@ class LocalOriginTest {
   LocalOriginTest() = default;
 
   UrlOrigin asset_;
-  bool scheme_follows_caller_ = false;  // the WebView2 form
-  std::optional<UrlOrigin> base_;       // none: the asset origin
+  bool scheme_follows_caller_ = false;     // the WebView2 form
+  std::optional<UrlOrigin> base_;          // none: the asset origin
   std::vector<std::string> custom_hosts_;  // "<name>.localhost"
 };
 

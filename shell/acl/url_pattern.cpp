@@ -25,8 +25,6 @@ quorvane::platform::Result<UrlPattern, PatternError> UrlPattern::compile(std::st
   return UrlPattern(std::move(origin_glob).value(), std::move(path_glob).value());
 }
 
-bool UrlPattern::matches(const Url& url) const {
-  return origin_.matches(url.origin()) && path_.matches(url.path());
-}
+bool UrlPattern::matches(const Url& url) const { return origin_.matches(url.origin()) && path_.matches(url.path()); }
 
 }  // namespace trellis

@@ -13,15 +13,13 @@ struct MimeType {
 };
 
 constexpr MimeType kMimeTypes[] = {
-    {"html", "text/html"},        {"htm", "text/html"},          {"js", "text/javascript"},
-    {"mjs", "text/javascript"},   {"css", "text/css"},           {"json", "application/json"},
-    {"map", "application/json"},  {"svg", "image/svg+xml"},      {"png", "image/png"},
-    {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},        {"gif", "image/gif"},
-    {"webp", "image/webp"},       {"avif", "image/avif"},        {"ico", "image/x-icon"},
-    {"woff", "font/woff"},        {"woff2", "font/woff2"},       {"ttf", "font/ttf"},
-    {"otf", "font/otf"},          {"wasm", "application/wasm"},  {"txt", "text/plain"},
-    {"xml", "application/xml"},   {"pdf", "application/pdf"},    {"mp3", "audio/mpeg"},
-    {"wav", "audio/wav"},         {"mp4", "video/mp4"},          {"webm", "video/webm"},
+    {"html", "text/html"},   {"htm", "text/html"},         {"js", "text/javascript"},   {"mjs", "text/javascript"},
+    {"css", "text/css"},     {"json", "application/json"}, {"map", "application/json"}, {"svg", "image/svg+xml"},
+    {"png", "image/png"},    {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},      {"gif", "image/gif"},
+    {"webp", "image/webp"},  {"avif", "image/avif"},       {"ico", "image/x-icon"},     {"woff", "font/woff"},
+    {"woff2", "font/woff2"}, {"ttf", "font/ttf"},          {"otf", "font/otf"},         {"wasm", "application/wasm"},
+    {"txt", "text/plain"},   {"xml", "application/xml"},   {"pdf", "application/pdf"},  {"mp3", "audio/mpeg"},
+    {"wav", "audio/wav"},    {"mp4", "video/mp4"},         {"webm", "video/webm"},
 };
 
 }  // namespace

@@ -63,14 +63,12 @@ std::optional<std::vector<std::uint8_t>> decode(StoredBytes stored) {
       case BROTLI_DECODER_RESULT_SUCCESS:
         if (avail_in != 0 || read != stored.size()) return std::nullopt;  // bytes after the stream's end
         return out;
-      case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
-        break;
+      case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT: break;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
         if (read == stored.size()) return std::nullopt;  // cut short
         break;
       case BROTLI_DECODER_RESULT_ERROR:
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
 }

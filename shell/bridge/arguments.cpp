@@ -51,8 +51,9 @@ nlohmann::json invalid_argument(std::string_view command, std::string_view key, 
   return nlohmann::json(std::move(text));
 }
 
-quorvane::platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command, std::string_view key,
-                                                                       const InvokeMessage& message) {
+quorvane::platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command,
+                                                                                 std::string_view key,
+                                                                                 const InvokeMessage& message) {
   const nlohmann::json& args = message.arguments;
   if (!args.is_object()) return quorvane::platform::Err{invalid_argument(command, key, "arguments are not an object")};
   auto at = args.find(key);

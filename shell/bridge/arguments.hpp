@@ -30,8 +30,9 @@ quorvane::platform::Result<nlohmann::json, std::string> parse_arguments(std::str
 nlohmann::json invalid_argument(std::string_view command, std::string_view key, std::string_view reason);
 
 // The value under `key` in the page's JSON arguments.
-quorvane::platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command, std::string_view key,
-                                                                       const InvokeMessage& message);
+quorvane::platform::Result<const nlohmann::json*, nlohmann::json> argument_value(std::string_view command,
+                                                                                 std::string_view key,
+                                                                                 const InvokeMessage& message);
 
 // "expected an integer from <min> to <max>"
 std::string integer_range_text(std::intmax_t min, std::uintmax_t max);
@@ -40,7 +41,7 @@ template <class T>
 struct CommandArg {
   // A value of the page's JSON arguments.
   static quorvane::platform::Result<T, nlohmann::json> from_command(std::string_view command, std::string_view key,
-                                                          const InvokeMessage& message) {
+                                                                    const InvokeMessage& message) {
     auto value = argument_value(command, key, message);
     if (!value) return quorvane::platform::Err{std::move(value).error()};
     try {
@@ -58,7 +59,7 @@ template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct CommandArg<T> {
   static quorvane::platform::Result<T, nlohmann::json> from_command(std::string_view command, std::string_view key,
-                                                          const InvokeMessage& message) {
+                                                                    const InvokeMessage& message) {
     auto value = argument_value(command, key, message);
     if (!value) return quorvane::platform::Err{std::move(value).error()};
     const nlohmann::json& number = *value.value();
@@ -69,9 +70,10 @@ struct CommandArg<T> {
       const auto n = number.template get<std::int64_t>();
       if (std::in_range<T>(n)) return static_cast<T>(n);
     }
-    return quorvane::platform::Err{invalid_argument(command, key,
-                                          integer_range_text(static_cast<std::intmax_t>(std::numeric_limits<T>::min()),
-                                                             static_cast<std::uintmax_t>(std::numeric_limits<T>::max())))};
+    return quorvane::platform::Err{
+        invalid_argument(command, key,
+                         integer_range_text(static_cast<std::intmax_t>(std::numeric_limits<T>::min()),
+                                            static_cast<std::uintmax_t>(std::numeric_limits<T>::max())))};
   }
 };
 
@@ -80,8 +82,8 @@ struct CommandArg<T> {
 template <>
 struct CommandArg<ApplicationHandle> {
   static quorvane::platform::Result<ApplicationHandle, nlohmann::json> from_command(std::string_view command,
-                                                                         std::string_view key,
-                                                                         const InvokeMessage& message) {
+                                                                                    std::string_view key,
+                                                                                    const InvokeMessage& message) {
     if (message.webview.host == nullptr) {
       return quorvane::platform::Err{invalid_argument(command, key, "the call has no application")};
     }
@@ -91,7 +93,7 @@ struct CommandArg<ApplicationHandle> {
 
 template <class T>
 quorvane::platform::Result<T, nlohmann::json> extract_argument(std::string_view command, std::string_view key,
-                                                     const InvokeMessage& message) {
+                                                               const InvokeMessage& message) {
   return CommandArg<T>::from_command(command, key, message);
 }
 

@@ -28,8 +28,7 @@ class BridgeHost {
 
   // Offers the call to the module of that name; when the module takes the
   // command it moves `invocation` out and replies once.
-  virtual ModuleCall call_module(std::string_view module, std::string_view command,
-                                 CommandInvocation& invocation) = 0;
+  virtual ModuleCall call_module(std::string_view module, std::string_view command, CommandInvocation& invocation) = 0;
 
  protected:
   BridgeHost() = default;

@@ -59,14 +59,9 @@ void route_call(BridgeHost& host, const OriginClassifier& origins, IncomingCall 
     std::string_view module_name = name.substr(0, bar);
     std::string_view module_command = bar == std::string_view::npos ? std::string_view{} : name.substr(bar + 1);
     switch (host.call_module(module_name, module_command, invocation)) {
-      case ModuleCall::NoModule:
-        slot->reply(CommandReply::error(module_not_found_text(module_name)));
-        return;
-      case ModuleCall::NoCommand:
-        slot->reply(CommandReply::error(command_not_found_text(module_command)));
-        return;
-      case ModuleCall::Taken:
-        return;
+      case ModuleCall::NoModule: slot->reply(CommandReply::error(module_not_found_text(module_name))); return;
+      case ModuleCall::NoCommand: slot->reply(CommandReply::error(command_not_found_text(module_command))); return;
+      case ModuleCall::Taken: return;
     }
     return;
   }

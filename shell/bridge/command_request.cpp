@@ -46,12 +46,9 @@ bool is_transport_header(std::string_view name) noexcept {
 
 std::string_view dropped_request_notice(DropReason reason) noexcept {
   switch (reason) {
-    case DropReason::NotPosted:
-      return "trellis: dropped a command request that was not posted\n";
-    case DropReason::NotCommandAddress:
-      return "trellis: dropped a command request to no command address\n";
-    case DropReason::WrongKey:
-      break;
+    case DropReason::NotPosted: return "trellis: dropped a command request that was not posted\n";
+    case DropReason::NotCommandAddress: return "trellis: dropped a command request to no command address\n";
+    case DropReason::WrongKey: break;
   }
   return "trellis: dropped a command request without the right invoke key\n";
 }

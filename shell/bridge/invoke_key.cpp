@@ -28,7 +28,8 @@ bool InvokeKey::matches(std::string_view candidate) const noexcept {
   if (candidate.size() != text_.size()) return false;
   unsigned char differ = 0;
   for (std::size_t i = 0; i < text_.size(); ++i) {
-    differ = static_cast<unsigned char>(differ | (static_cast<unsigned char>(candidate[i]) ^ static_cast<unsigned char>(text_[i])));
+    differ = static_cast<unsigned char>(
+        differ | (static_cast<unsigned char>(candidate[i]) ^ static_cast<unsigned char>(text_[i])));
   }
   return differ == 0;
 }

@@ -147,7 +147,8 @@ struct FixedRuntime {
   Path path;
   friend bool operator==(const FixedRuntime&, const FixedRuntime&) = default;
 };
-using InstallerMode = std::variant<SkipInstall, DownloadBootstrapper, EmbedBootstrapper, OfflineInstaller, FixedRuntime>;
+using InstallerMode =
+    std::variant<SkipInstall, DownloadBootstrapper, EmbedBootstrapper, OfflineInstaller, FixedRuntime>;
 
 struct WixSettings {
   std::optional<std::string> language;

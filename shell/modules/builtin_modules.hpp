@@ -17,8 +17,8 @@ inline constexpr std::string_view kChannelModuleName =
 inline constexpr std::string_view kChannelFetchName = kChannelFetchCommand.substr(kChannelFetchCommand.find('|') + 1);
 
 // The built-in modules, in the order they are registered.
-inline constexpr std::string_view kBuiltinModuleNames[] = {"path",      "event", "window", "webview",
-                                                           "app",        "resources", "image", "menu"};
+inline constexpr std::string_view kBuiltinModuleNames[] = {"path", "event",     "window", "webview",
+                                                           "app",  "resources", "image",  "menu"};
 
 // Registers the built-in modules in order, then the environment state, the
 // scope state and the channel queue, then the channel module; then

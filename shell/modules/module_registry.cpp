@@ -6,7 +6,8 @@ namespace trellis {
 
 quorvane::platform::Status<ShellError> ModuleRegistry::register_module(std::unique_ptr<Module> module) {
   if (find(module->name()) != nullptr) {
-    return quorvane::platform::Err{ShellError{"PluginRegistration", "plugin " + std::string(module->name()) + " is already registered"}};
+    return quorvane::platform::Err{
+        ShellError{"PluginRegistration", "plugin " + std::string(module->name()) + " is already registered"}};
   }
   modules_.push_back(std::move(module));
   return quorvane::platform::Unit{};
@@ -16,7 +17,8 @@ quorvane::platform::Status<ShellError> ModuleRegistry::initialize_all(BridgeHost
   for (const auto& module : modules_) {
     if (auto done = module->initialize(host); !done) {
       ShellError error = std::move(done).error();
-      return quorvane::platform::Err{ShellError{"PluginInitialization", std::string(module->name()) + ": " + error.detail}};
+      return quorvane::platform::Err{
+          ShellError{"PluginInitialization", std::string(module->name()) + ": " + error.detail}};
     }
   }
   return quorvane::platform::Unit{};

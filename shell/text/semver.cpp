@@ -23,7 +23,9 @@ constexpr bool is_identifier_char(char c) noexcept {
   return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
 }
 
-quorvane::platform::Err<VersionError> fail(VersionErrorKind kind, std::size_t at) { return quorvane::platform::Err{VersionError{kind, at}}; }
+quorvane::platform::Err<VersionError> fail(VersionErrorKind kind, std::size_t at) {
+  return quorvane::platform::Err{VersionError{kind, at}};
+}
 
 class Parser {
  public:

@@ -55,7 +55,8 @@ quorvane::platform::Status<UrlError> parse_into(ParsedUri& parsed, const std::st
 
 // The port as written, none when there is no port text or it is empty; a
 // port equal to the scheme's default counts as none.
-quorvane::platform::Result<std::optional<std::uint16_t>, UrlError> port_of(const UriUriA& uri, std::string_view scheme) {
+quorvane::platform::Result<std::optional<std::uint16_t>, UrlError> port_of(const UriUriA& uri,
+                                                                           std::string_view scheme) {
   const std::string digits = text_of(uri.portText);
   if (digits.empty()) return std::optional<std::uint16_t>{};
   unsigned long value = 0;

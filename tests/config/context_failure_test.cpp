@@ -49,9 +49,9 @@ TEST(ContextFailure, ThreadReportsNamingItselfAndJoinYieldsNothing) {
 
 TEST(ContextFailure, GoodContextMovesWholeThroughTheJoin) {
   auto spawned = quorvane::platform::spawn_named(std::string(trellis::kContextThreadName), 8 * 1024 * 1024,
-                                       [assets = quorvane::assemble_asset_table()]() mutable {
-                                         return quorvane::context_thread_entry(std::move(assets));
-                                       });
+                                                 [assets = quorvane::assemble_asset_table()]() mutable {
+                                                   return quorvane::context_thread_entry(std::move(assets));
+                                                 });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();
   ASSERT_TRUE(joined.ok());

@@ -17,7 +17,9 @@ using namespace trellis;
 
 class ContextRecords : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { context_ = new AppContext(quorvane::build_app_context(quorvane::assemble_asset_table())); }
+  static void SetUpTestSuite() {
+    context_ = new AppContext(quorvane::build_app_context(quorvane::assemble_asset_table()));
+  }
   static void TearDownTestSuite() {
     delete context_;
     context_ = nullptr;
@@ -188,8 +190,8 @@ TEST_F(ContextRecords, BundleSettings) {
   EXPECT_FALSE(b.create_updater_artifacts);
   EXPECT_FALSE(b.use_local_tools);
   EXPECT_FALSE(b.publisher || b.homepage || b.resource_files || b.copyright || b.license || b.license_file ||
-               b.category || b.file_associations || b.short_description || b.long_description ||
-               b.external_binaries || b.main_binary_name);
+               b.category || b.file_associations || b.short_description || b.long_description || b.external_binaries ||
+               b.main_binary_name);
 
   const WindowsBundleSettings& w = b.windows_packaging;
   ASSERT_EQ(w.installer_mode.index(), 1u);
@@ -226,11 +228,12 @@ TEST(WindowAddress, FromTextByKind) {
     const char* text;
     WindowAddress::Kind kind;
   };
-  for (const Case& c : {Case{"https://example.org", WindowAddress::Kind::External},
-                        Case{"http://127.0.0.1:8080/x", WindowAddress::Kind::External},
-                        Case{"trellis://localhost/", WindowAddress::Kind::Custom},
-                        Case{"mailto:someone@example.org", WindowAddress::Kind::Custom},
-                        Case{"index.html", WindowAddress::Kind::App}, Case{"pages/a b.html", WindowAddress::Kind::App}}) {
+  for (const Case& c :
+       {Case{"https://example.org", WindowAddress::Kind::External},
+        Case{"http://127.0.0.1:8080/x", WindowAddress::Kind::External},
+        Case{"trellis://localhost/", WindowAddress::Kind::Custom},
+        Case{"mailto:someone@example.org", WindowAddress::Kind::Custom}, Case{"index.html", WindowAddress::Kind::App},
+        Case{"pages/a b.html", WindowAddress::Kind::App}}) {
     EXPECT_EQ(trellis::testing::window_address_from_text(c.text).kind, c.kind) << c.text;
   }
 }

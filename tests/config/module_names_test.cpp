@@ -42,7 +42,8 @@ TEST(ModuleNames, TheShellsModulesAreTheCoreManifests) {
   ASSERT_TRUE(core->default_group.has_value());
   for (const std::string& member : core->default_group->members) {
     ASSERT_TRUE(member.starts_with(kCorePrefix) && member.ends_with(kDefaultSuffix)) << member;
-    in_core_default.insert(member.substr(kCorePrefix.size(), member.size() - kCorePrefix.size() - kDefaultSuffix.size()));
+    in_core_default.insert(
+        member.substr(kCorePrefix.size(), member.size() - kCorePrefix.size() - kDefaultSuffix.size()));
   }
   EXPECT_EQ(in_core_default, builtin_modules());
 

@@ -56,8 +56,7 @@ TEST(PackageDetails, AVersionThatDoesNotParseRaisesTheParsersError) {
     (void)build_package_details("1.0");
     FAIL() << "no failure";
   } catch (const quorvane::platform::Panic& p) {
-    EXPECT_EQ(p.message(),
-              "called `Result::unwrap()` on an `Err` value: VersionError { kind: UnexpectedEnd, at: 3 }");
+    EXPECT_EQ(p.message(), "called `Result::unwrap()` on an `Err` value: VersionError { kind: UnexpectedEnd, at: 3 }");
   }
 }
 

@@ -58,7 +58,8 @@ TEST(DefaultWindowIcon, EqualsTheFirstIconImageOfTheExecutable) {
 TEST(DefaultWindowIcon, ArtIsNotBlank) {
   const trellis::WindowIcon icon = default_window_icon();
   std::size_t opaque = 0;
-  for (std::size_t i = 3; i < icon.rgba.size(); i += 4) if (icon.rgba[i] == 255) ++opaque;
+  for (std::size_t i = 3; i < icon.rgba.size(); i += 4)
+    if (icon.rgba[i] == 255) ++opaque;
   EXPECT_GT(opaque, 100U);
 }
 

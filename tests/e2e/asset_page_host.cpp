@@ -28,12 +28,12 @@ constexpr int kHeight = 500;
 
 struct Probe {
   std::string report_path;
-  std::string address;  // what the window was pointed at, as the page reports it
-  std::string page;     // what the page said of itself, once it is that page, loaded
+  std::string address;     // what the window was pointed at, as the page reports it
+  std::string page;        // what the page said of itself, once it is that page, loaded
   std::string last_facts;  // the page's latest answer, while it is not yet
   bool asking = false;     // a question to the page is under way
   int ticks = 0;
-  std::string last_shot;  // the description of the previous screenshot
+  std::string last_shot;                 // the description of the previous screenshot
   JSCContext* script_context = nullptr;  // held until the process ends; see on_page_facts
 };
 
@@ -54,7 +54,8 @@ struct Rgb {
 };
 
 Rgb pixel(GdkPixbuf* shot, int x, int y) {
-  const guchar* p = gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot);
+  const guchar* p =
+      gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot);
   return Rgb{p[0], p[1], p[2]};
 }
 
@@ -111,7 +112,8 @@ std::string describe(GdkPixbuf* shot) {
 std::string page_background(const std::string& page) {
   int r = -1, g = -1, b = -1;
   const auto at = page.find("background=rgb(");
-  if (at == std::string::npos || std::sscanf(page.c_str() + at, "background=rgb(%d, %d, %d)", &r, &g, &b) != 3) return "";
+  if (at == std::string::npos || std::sscanf(page.c_str() + at, "background=rgb(%d, %d, %d)", &r, &g, &b) != 3)
+    return "";
   return hex(Rgb{r, g, b});
 }
 

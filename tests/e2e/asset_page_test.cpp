@@ -33,7 +33,9 @@ std::vector<int> numbers(const std::string& text) {
   return out;
 }
 
-int channel(const std::string& hex, int i) { return std::stoi(hex.substr(static_cast<std::size_t>(i) * 2, 2), nullptr, 16); }
+int channel(const std::string& hex, int i) {
+  return std::stoi(hex.substr(static_cast<std::size_t>(i) * 2, 2), nullptr, 16);
+}
 
 // Runs the host on `address`; its report, once it has quit by itself.
 std::map<std::string, std::string> open_in_host(const std::string& address) {
@@ -46,7 +48,8 @@ std::map<std::string, std::string> open_in_host(const std::string& address) {
   const auto status = host.wait(90s);
   EXPECT_TRUE(status.has_value()) << "the host did not finish";
   const std::string text = e2e::read_file(report);
-  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << text << e2e::read_file(home.path() / "stderr");
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+      << text << e2e::read_file(home.path() / "stderr");
   auto r = parse_report(text);
   EXPECT_EQ(r.count("timeout"), 0U) << text;
   r["report"] = text;

@@ -32,8 +32,8 @@ class TempHome {
   const std::filesystem::path& path() const { return root_; }
   std::vector<std::string> environment() const {
     std::vector<std::string> env = {"HOME=" + root_.string(), "XDG_DATA_HOME=" + (root_ / "data").string(),
-                                     "XDG_CACHE_HOME=" + (root_ / "cache").string(),
-                                     "XDG_CONFIG_HOME=" + (root_ / "config").string()};
+                                    "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+                                    "XDG_CONFIG_HOME=" + (root_ / "config").string()};
     for (const char* keep : {"DISPLAY", "PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
     }

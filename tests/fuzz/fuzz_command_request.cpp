@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // arguments header, bit 4 the command name header.
   if (size == 0) return 0;
   const unsigned flags = data[0];
-  std::vector<std::string_view> fields =
-      fields_of(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  std::vector<std::string_view> fields = fields_of(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   fields.resize(std::max<std::size_t>(fields.size(), 4));
 
   const std::string method = (flags & 1u) != 0 ? std::string("POST") : std::string(fields[0]);
@@ -69,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Held to the tests' own UTF-8 check, not the one the parser uses.
   if (uri != kBase || !quorvane::testing::reference_valid_utf8(parsed.command)) std::abort();
   if (parsed.arguments.size() > trellis::kMaxArgumentsSize) std::abort();
-  if (!quorvane::testing::reference_valid_utf8(parsed.arguments) || parsed.arguments.find('\0') != std::string::npos) std::abort();
+  if (!quorvane::testing::reference_valid_utf8(parsed.arguments) || parsed.arguments.find('\0') != std::string::npos)
+    std::abort();
 
   // What the router does once the gate has admitted the call, and what the
   // channel fetch then does with its id.

@@ -20,11 +20,13 @@ void* volatile g_sink = nullptr;
 void allocate_huge() { g_sink = ::operator new(kHuge); }
 
 TEST(AllocationFailureDeath, WritesTheLineAndAborts) {
-  EXPECT_EXIT(allocate_huge(), testing::KilledBySignal(SIGABRT), "(^|\n)memory allocation of 70368744177664 bytes failed\n$");
+  EXPECT_EXIT(allocate_huge(), testing::KilledBySignal(SIGABRT),
+              "(^|\n)memory allocation of 70368744177664 bytes failed\n$");
 }
 
 TEST(AllocationFailureDeath, ArrayAndNothrowFormsEndTheSameWay) {
-  EXPECT_EXIT(g_sink = ::operator new[](kHuge), testing::KilledBySignal(SIGABRT), "memory allocation of 70368744177664 bytes failed");
+  EXPECT_EXIT(g_sink = ::operator new[](kHuge), testing::KilledBySignal(SIGABRT),
+              "memory allocation of 70368744177664 bytes failed");
   EXPECT_EXIT(g_sink = ::operator new(kHuge, std::nothrow), testing::KilledBySignal(SIGABRT), "memory allocation of");
 }
 

@@ -17,8 +17,8 @@ namespace quorvane::platform_test {
 // One standard handle as the call passed it.
 struct PassedHandle {
   HANDLE value = nullptr;
-  bool inheritable = false;   // HANDLE_FLAG_INHERIT set when the call was made
-  bool same_object = false;   // the same object as this program's own handle of that kind
+  bool inheritable = false;  // HANDLE_FLAG_INHERIT set when the call was made
+  bool same_object = false;  // the same object as this program's own handle of that kind
 };
 
 struct CreateProcessCall {
@@ -30,7 +30,7 @@ struct CreateProcessCall {
   DWORD creation_flags = 0;
   bool environment = false;
   std::optional<std::wstring> current_directory;
-  STARTUPINFOW startup{};  // as given, the handles included
+  STARTUPINFOW startup{};                 // as given, the handles included
   std::array<PassedHandle, 3> handles{};  // input, output, error
   bool started = false;
 };
@@ -84,8 +84,8 @@ class CreateProcessRecorder {
     static const auto compare = reinterpret_cast<CompareFn>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CompareObjectHandles")));
     HANDLE own = GetStdHandle(own_kind);
-    out.same_object = value != nullptr && own != nullptr && own != INVALID_HANDLE_VALUE && compare != nullptr &&
-                      compare(value, own);
+    out.same_object =
+        value != nullptr && own != nullptr && own != INVALID_HANDLE_VALUE && compare != nullptr && compare(value, own);
     return out;
   }
 

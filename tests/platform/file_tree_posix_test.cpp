@@ -21,7 +21,9 @@ using quorvane::platform_test::write_file;
 
 std::string error_text(int code) { return SystemError{code}.display(); }
 
-std::string outcome(const quorvane::platform::Status<SystemError>& status) { return status ? "ok" : status.error().display(); }
+std::string outcome(const quorvane::platform::Status<SystemError>& status) {
+  return status ? "ok" : status.error().display();
+}
 
 // The layout the reset command works in: only "Permissions" is to go.
 struct PermissionTree {
@@ -177,8 +179,8 @@ TEST(PathExists, FollowsLinksAndCountsEveryFailureAsAbsent) {
     bool exists;
   };
   const std::vector<Case> cases = {
-      {"absent", false},     {"broken-link", false}, {"file", true},
-      {"folder", true},      {"folder-link", true},  {"plain-file/below", false},
+      {"absent", false}, {"broken-link", false}, {"file", true},
+      {"folder", true},  {"folder-link", true},  {"plain-file/below", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

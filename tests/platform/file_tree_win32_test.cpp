@@ -133,9 +133,8 @@ bool deletes_read_only_files(const fs::path& folder) {
   struct {
     DWORD flags;
   } ignore_read_only{0x1 | 0x2 | 0x10};  // delete, POSIX semantics, ignore the read-only attribute
-  bool deleted = h != INVALID_HANDLE_VALUE &&
-                 SetFileInformationByHandle(h, static_cast<FILE_INFO_BY_HANDLE_CLASS>(21), &ignore_read_only,
-                                            sizeof ignore_read_only);
+  bool deleted = h != INVALID_HANDLE_VALUE && SetFileInformationByHandle(h, static_cast<FILE_INFO_BY_HANDLE_CLASS>(21),
+                                                                         &ignore_read_only, sizeof ignore_read_only);
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileW(probe.c_str());
@@ -351,8 +350,8 @@ TEST(PathExists, AnswersForFilesFoldersAndMissingEntries) {
     bool exists;
   };
   const std::vector<Case> cases = {
-      {L"folder", true}, {L"file", true}, {L"locked", true}, {L"absent", false}, {LR"(absent\below)", false},
-      {L"fil?", false},
+      {L"folder", true},           {L"file", true},  {L"locked", true}, {L"absent", false},
+      {LR"(absent\below)", false}, {L"fil?", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(quorvane::platform_test::utf8(c.name));
@@ -368,8 +367,7 @@ TEST(PathExists, AnswersForFilesFoldersAndMissingEntries) {
 // classic way, since wine refuses the extended call (87).
 class DispositionRecorder {
  public:
-  explicit DispositionRecorder(bool newer_offered)
-      : hook_("kernel32.dll", "SetFileInformationByHandle", &recording) {
+  explicit DispositionRecorder(bool newer_offered) : hook_("kernel32.dll", "SetFileInformationByHandle", &recording) {
     newer_offered_ = newer_offered;
     asked_.clear();
     real_ = hook_.real();
@@ -477,13 +475,14 @@ TEST(PathExists, ARefusedOpenIsAnsweredFromTheParentsListing) {
     bool exists;
   };
   const std::vector<Case> cases = {
-      {L"folder", ERROR_ACCESS_DENIED, true},     {L"file", ERROR_ACCESS_DENIED, true},
-      {L"folder", ERROR_SHARING_VIOLATION, true}, {L"file", ERROR_SHARING_VIOLATION, true},
-      {L"absent", ERROR_ACCESS_DENIED, false},    {L"absent", ERROR_SHARING_VIOLATION, false},
+      {L"folder", ERROR_ACCESS_DENIED, true},      {L"file", ERROR_ACCESS_DENIED, true},
+      {L"folder", ERROR_SHARING_VIOLATION, true},  {L"file", ERROR_SHARING_VIOLATION, true},
+      {L"absent", ERROR_ACCESS_DENIED, false},     {L"absent", ERROR_SHARING_VIOLATION, false},
       {L"folder", ERROR_INVALID_PARAMETER, false}, {L"file", ERROR_CANT_ACCESS_FILE, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(quorvane::platform_test::utf8(std::wstring(c.name) + L", open error " + std::to_wstring(c.open_error)));
+    SCOPED_TRACE(
+        quorvane::platform_test::utf8(std::wstring(c.name) + L", open error " + std::to_wstring(c.open_error)));
     bool exists = false;
     {
       FailingOpen refused(std::wstring(L"\\") + c.name, c.open_error);

@@ -30,9 +30,11 @@ fs::path own_folder() { return fs::read_symlink("/proc/self/exe").parent_path();
 // a zero byte, to the file named by QUORVANE_RECORD_TO.
 void write_recorder(const fs::path& at, const std::string& tag) {
   quorvane::platform_test::write_file(at,
-                            "#!/bin/sh\n"
-                            "printf '%s\\0' '" + tag + "' \"$@\" > \"$QUORVANE_RECORD_TO.part\"\n"
-                            "/bin/mv \"$QUORVANE_RECORD_TO.part\" \"$QUORVANE_RECORD_TO\"\n");
+                                      "#!/bin/sh\n"
+                                      "printf '%s\\0' '" +
+                                          tag +
+                                          "' \"$@\" > \"$QUORVANE_RECORD_TO.part\"\n"
+                                          "/bin/mv \"$QUORVANE_RECORD_TO.part\" \"$QUORVANE_RECORD_TO\"\n");
   fs::permissions(at, fs::perms::owner_all);
 }
 

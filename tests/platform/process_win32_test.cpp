@@ -32,11 +32,14 @@ TEST(CommandLine, QuotesTheProgramAndOnlyArgumentsThatNeedIt) {
     std::wstring expected;
   };
   const std::vector<Case> cases = {
-      {L"cmd", {L"/c", L"start", L"ms-settings:privacy-microphone"}, LR"("cmd" /c start ms-settings:privacy-microphone)"},
+      {L"cmd",
+       {L"/c", L"start", L"ms-settings:privacy-microphone"},
+       LR"("cmd" /c start ms-settings:privacy-microphone)"},
       {L"cmd", {}, LR"("cmd")"},
       {L"my tool", {L""}, LR"("my tool" "")"},
       {L"cmd", {L"two words", L"tab\there", L"plain"}, L"\"cmd\" \"two words\" \"tab\there\" plain"},
-      {L"cmd", {LR"(say "hi")", LR"(a\"b)", LR"(C:\dir\)", LR"(C:\my dir\)"},
+      {L"cmd",
+       {LR"(say "hi")", LR"(a\"b)", LR"(C:\dir\)", LR"(C:\my dir\)"},
        LR"("cmd" "say \"hi\"" a\\\"b C:\dir\ "C:\my dir\\")"},
   };
   for (const auto& c : cases) {
@@ -182,8 +185,8 @@ TEST_F(StartRecordingCmd, TheSystemIsAskedForAPlainStartWithInheritedCopiesOfThe
   // One file object per kind, so a handle passed in the wrong place shows.
   HANDLE own[3];
   for (HANDLE& h : own) {
-    h = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                    0, nullptr);
+    h = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                    nullptr);
   }
   struct Case {
     const char* name;

@@ -56,9 +56,8 @@ TEST(NamedThread, KernelNameIsCutFullNameIsKept) {
 
 TEST(NamedThread, PanicIsReportedAndJoinGivesNothing) {
   testing::internal::CaptureStderr();
-  auto spawned = quorvane::platform::spawn_named(kName, kStack, []() -> int {
-    throw quorvane::platform::Panic("it broke", std::source_location::current());
-  });
+  auto spawned = quorvane::platform::spawn_named(
+      kName, kStack, []() -> int { throw quorvane::platform::Panic("it broke", std::source_location::current()); });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();
   std::string err = testing::internal::GetCapturedStderr();

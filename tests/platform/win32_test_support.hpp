@@ -58,8 +58,8 @@ inline std::string read_file(const fs::path& path) {
 // sharing allowed: whoever wrote it may still hold it, for instance the handle
 // a rename keeps with delete access until the rename is done.
 inline std::optional<std::wstring> read_wide_file(const fs::path& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::wstring text;
   wchar_t buffer[4096];
@@ -106,11 +106,11 @@ inline std::string utf8(const std::wstring& wide) {
 // the words differ between Windows versions, languages and wine.
 inline std::string os_error_text(DWORD code) {
   wchar_t buffer[2048];
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
-                           2048, nullptr);
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer, 2048,
+                           nullptr);
   std::wstring message(buffer, n);
-  while (!message.empty() && (message.back() == L' ' || message.back() == L'\t' || message.back() == L'\r' ||
-                              message.back() == L'\n')) {
+  while (!message.empty() &&
+         (message.back() == L' ' || message.back() == L'\t' || message.back() == L'\r' || message.back() == L'\n')) {
     message.pop_back();
   }
   return utf8(message) + " (os error " + std::to_string(code) + ")";

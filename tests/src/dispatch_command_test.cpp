@@ -43,8 +43,11 @@ class Dispatch : public ::testing::Test {
 
   // Calls `command` from a local page; the replies it got.
   std::vector<trellis::CommandReply> call(std::string command, nlohmann::json args = nlohmann::json::object()) {
-    trellis::IncomingCall incoming{trellis::WebviewRef{app_.get(), "main", "main"}, std::move(command),
-                                   args.dump(), {}, std::string("trellis://localhost")};
+    trellis::IncomingCall incoming{trellis::WebviewRef{app_.get(), "main", "main"},
+                                   std::move(command),
+                                   args.dump(),
+                                   {},
+                                   std::string("trellis://localhost")};
     std::vector<trellis::CommandReply> replies;
     trellis::route_call(*app_, *local_, std::move(incoming),
                         [&replies](trellis::CommandReply r) { replies.push_back(std::move(r)); });
@@ -66,9 +69,17 @@ class Dispatch : public ::testing::Test {
 
 TEST_F(Dispatch, DeclinedNamesRunNothingAndTheShellAnswers) {
   const char* declined[] = {
-      "Open_mic_settings", "open_mic_settingS", "open_mic_settings ", "open_mic_setting", "open_mic",
-      "reset_webview_mic_permissioN", "Reset_webview_mic_permission", "reset_webview_mic_permission ", "",
-      "open_mic_settings\n", "reset_webview_mic_permissionreset",
+      "Open_mic_settings",
+      "open_mic_settingS",
+      "open_mic_settings ",
+      "open_mic_setting",
+      "open_mic",
+      "reset_webview_mic_permissioN",
+      "Reset_webview_mic_permission",
+      "reset_webview_mic_permission ",
+      "",
+      "open_mic_settings\n",
+      "reset_webview_mic_permissionreset",
   };
   for (const char* name : declined) {
     results_.clear();

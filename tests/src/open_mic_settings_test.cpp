@@ -35,8 +35,8 @@ TEST(OpenMicSettings, StartsTheSettingsPageThroughTheInterpreterAndRepliesNull) 
   }
   fs::permissions(folder / "cmd", fs::perms::owner_all);
   const char* old_path = std::getenv("PATH");
-  std::optional<quorvane::testing::ScopedVariable> path(
-      std::in_place, "PATH", folder.string() + ":" + (old_path != nullptr ? old_path : ""));
+  std::optional<quorvane::testing::ScopedVariable> path(std::in_place, "PATH",
+                                                        folder.string() + ":" + (old_path != nullptr ? old_path : ""));
 
   auto app = trellis::testing::built_app([](trellis::CommandInvocation) { return false; });
   ASSERT_TRUE(app);

@@ -64,9 +64,8 @@ TEST_F(ResetWithoutRoamingFolder, RepliesUnknownPathAndRemovesNothing) {
     const char* xdg_config_home;  // nullptr: unset
   };
   const Case cases[] = {
-      {nullptr, nullptr}, {"", nullptr},       {nullptr, ""},     {"", ""},
-      {"home", nullptr},  {nullptr, "config"}, {"home", "config"}, {"", "config"},
-      {"home", ""},       {"~", nullptr},      {"./home", "./config"},
+      {nullptr, nullptr}, {"", nullptr},  {nullptr, ""}, {"", ""},       {"home", nullptr},      {nullptr, "config"},
+      {"home", "config"}, {"", "config"}, {"home", ""},  {"~", nullptr}, {"./home", "./config"},
   };
   auto app = trellis::testing::built_app([](trellis::CommandInvocation) { return false; });
   ASSERT_TRUE(app);

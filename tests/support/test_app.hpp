@@ -31,8 +31,9 @@ inline AppContext test_context(CommandAuthority authority = {}) {
 
 // Built as the shell builds it (path resolver, key, modules), no window.
 inline std::unique_ptr<App> built_app(InvokeHandler handler, CommandAuthority authority = {}) {
-  auto app = std::make_unique<App>(test_context(std::move(authority)), std::move(handler),
-                                   [](App&) -> quorvane::platform::Status<ShellError> { return quorvane::platform::Unit{}; });
+  auto app =
+      std::make_unique<App>(test_context(std::move(authority)), std::move(handler),
+                            [](App&) -> quorvane::platform::Status<ShellError> { return quorvane::platform::Unit{}; });
   if (!app->build()) return nullptr;
   return app;
 }
@@ -44,9 +45,9 @@ std::vector<CommandReply> run_command(App& app, Body body, std::string name,
                                       nlohmann::json args = nlohmann::json::object()) {
   std::vector<CommandReply> replies;
   auto slot = std::make_shared<ReplySlot>([&replies](CommandReply r) { replies.push_back(std::move(r)); });
-  body(CommandInvocation{InvokeMessage{WebviewRef{&app, "main", "main"}, &app.state(), std::move(name),
-                                       std::move(args), {}},
-                         CommandResponder(slot), std::nullopt});
+  body(CommandInvocation{
+      InvokeMessage{WebviewRef{&app, "main", "main"}, &app.state(), std::move(name), std::move(args), {}},
+      CommandResponder(slot), std::nullopt});
   return replies;
 }
 

@@ -26,9 +26,7 @@ inline std::string words(double v) {
 inline std::string words(std::uint32_t v) { return std::to_string(v); }
 template <class E>
   requires std::is_enum_v<E>
-inline std::string words(E v) {
-  return std::to_string(static_cast<unsigned>(v));
-}
+inline std::string words(E v) { return std::to_string(static_cast<unsigned>(v)); }
 inline std::string words(const Url& v) { return v.href(); }
 inline std::string words(const std::filesystem::path& v) { return "path " + v.generic_string(); }
 inline std::string words(const WindowAddress& v) {

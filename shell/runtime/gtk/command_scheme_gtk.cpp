@@ -30,7 +30,8 @@ constexpr const char* kTransportWorld = "trellis-transport";
 // is finished with an error when the last hold goes, so none is left open.
 class PendingRequest {
  public:
-  explicit PendingRequest(WebKitURISchemeRequest* request) : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))) {}
+  explicit PendingRequest(WebKitURISchemeRequest* request)
+      : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))) {}
   PendingRequest(const PendingRequest&) = delete;
   PendingRequest& operator=(const PendingRequest&) = delete;
   ~PendingRequest() {
@@ -50,7 +51,8 @@ class PendingRequest {
     finished_ = true;
     std::string body = reply.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     gsize size = body.size();
-    GInputStream* stream = g_memory_input_stream_new_from_data(g_strndup(body.data(), size), static_cast<gssize>(size), g_free);
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(g_strndup(body.data(), size), static_cast<gssize>(size), g_free);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     webkit_uri_scheme_response_set_status(response, reply.success ? 200 : 400, reply.success ? "OK" : "Error");
     webkit_uri_scheme_response_set_content_type(response, "application/json");
@@ -102,7 +104,9 @@ class SoupHeaders final : public RequestHeaders::Source {
   SoupMessageHeaders* headers_;
 };
 
-std::string_view text_or_empty(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view{}; }
+std::string_view text_or_empty(const char* text) {
+  return text != nullptr ? std::string_view(text) : std::string_view{};
+}
 
 std::string label_of(gpointer object) {
   if (object == nullptr) return {};
@@ -136,7 +140,8 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
       raw_headers,
   };
   const InvokeKey* own_key = host.invoke_key();
-  ParsedCommandRequest parsed = own_key != nullptr ? parse_command_request(raw, command_base(), *own_key) : ParsedCommandRequest{};
+  ParsedCommandRequest parsed =
+      own_key != nullptr ? parse_command_request(raw, command_base(), *own_key) : ParsedCommandRequest{};
   const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
   std::optional<std::string> origin_text = origin != nullptr ? std::optional<std::string>(origin) : std::nullopt;
 
@@ -145,11 +150,8 @@ void on_command_request(WebKitURISchemeRequest* request, gpointer data) {
       quorvane::platform::write_stderr(dropped_request_notice(parsed.dropped));
       pending->fail();
       return;
-    case ParsedCommandRequest::Kind::Reject:
-      pending->answer(CommandReply::error(parsed.error), origin_text);
-      return;
-    case ParsedCommandRequest::Kind::Call:
-      break;
+    case ParsedCommandRequest::Kind::Reject: pending->answer(CommandReply::error(parsed.error), origin_text); return;
+    case ParsedCommandRequest::Kind::Call: break;
   }
 
   IncomingCall call;

@@ -24,8 +24,8 @@ WebKitWebContext* web_context(RuntimeHost& host) {
   // the current folder).
   std::string data = (quorvane::platform::local_app_data_folder().value_or(std::filesystem::path()) / id).string();
   std::string cache = (quorvane::platform::cache_folder().value_or(std::filesystem::path()) / id).string();
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                                      "base-cache-directory", cache.c_str(), nullptr);
   shared = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   register_asset_scheme(shared, host);
@@ -51,9 +51,9 @@ std::string start_uri(const WindowAddress& address) {
 void apply_icon(GtkWindow* window, const RuntimeHost& host) {
   const auto& icon = host.window_icon();
   if (!icon || icon->rgba.size() != std::size_t{icon->width} * icon->height * 4) return;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                               static_cast<int>(icon->width), static_cast<int>(icon->height),
-                                               static_cast<int>(icon->width * 4), nullptr, nullptr);
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon->width),
+                               static_cast<int>(icon->height), static_cast<int>(icon->width * 4), nullptr, nullptr);
   gtk_window_set_icon(window, pixbuf);
   g_object_unref(pixbuf);
 }

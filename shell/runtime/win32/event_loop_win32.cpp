@@ -28,7 +28,8 @@ void make_dpi_aware() noexcept {
   static const auto set_context =
       quorvane::platform::win32::system_function<SetContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext");
   if (set_context != nullptr) {
-    if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) || set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) {
+    if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ||
+        set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) {
       return;
     }
   }
@@ -58,7 +59,8 @@ void pump_messages(RuntimeHost& host, GetMessageFn get_message) {
       quorvane::platform::fatal("the message loop could not read its queue: " + error.debug());
     }
     if (message.hwnd == nullptr && message.message == kStartMessage) {
-      if (auto started = host.start(); !started) quorvane::platform::fatal("Failed to setup app: " + started.error().text());
+      if (auto started = host.start(); !started)
+        quorvane::platform::fatal("Failed to setup app: " + started.error().text());
       continue;
     }
     if (translate_accelerator(message)) continue;
@@ -71,7 +73,9 @@ void pump_messages(RuntimeHost& host, GetMessageFn get_message) {
 
 }  // namespace win32
 
-quorvane::platform::Status<ShellError> prepare_engine(const ShellConfig& config) { return apply_webview2_runtime_folder(config); }
+quorvane::platform::Status<ShellError> prepare_engine(const ShellConfig& config) {
+  return apply_webview2_runtime_folder(config);
+}
 
 quorvane::platform::Status<ShellError> create_event_loop() {
   if (GetCurrentThreadId() != win32::first_thread_id()) {

@@ -17,7 +17,8 @@ using TaskDialogIndirectFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int
 // manifest asks for; looked up at run time so that the program still
 // starts, and still tells the user, where an older comctl32 is loaded.
 TaskDialogIndirectFn task_dialog_indirect() noexcept {
-  static const auto fn = quorvane::platform::win32::system_function<TaskDialogIndirectFn>(L"comctl32.dll", "TaskDialogIndirect");
+  static const auto fn =
+      quorvane::platform::win32::system_function<TaskDialogIndirectFn>(L"comctl32.dll", "TaskDialogIndirect");
   return fn;
 }
 

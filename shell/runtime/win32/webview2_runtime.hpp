@@ -26,6 +26,7 @@ std::optional<std::wstring> installed_webview2_version();
 void show_missing_runtime_dialog(HWND owner);
 
 // Microsoft's download page, linked from the dialog.
-inline constexpr std::wstring_view kWebView2DownloadUrl = L"https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
+inline constexpr std::wstring_view kWebView2DownloadUrl =
+    L"https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
 
 }  // namespace trellis::runtime::win32

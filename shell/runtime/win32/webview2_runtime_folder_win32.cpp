@@ -19,8 +19,8 @@ quorvane::platform::Status<ShellError> apply_webview2_runtime_folder(const Shell
   auto folder = webview2_runtime_folder(mode, quorvane::platform::current_executable());
   if (!folder) return quorvane::platform::Unit{};
   if (auto set = quorvane::platform::set_environment_variable(kWebView2FolderVariable, *folder); !set) {
-    return quorvane::platform::Err{ShellError{"Environment", "could not set " + std::string(kWebView2FolderVariable) + ": " +
-                                                       set.error().display()}};
+    return quorvane::platform::Err{ShellError{
+        "Environment", "could not set " + std::string(kWebView2FolderVariable) + ": " + set.error().display()}};
   }
   return quorvane::platform::Unit{};
 }

@@ -38,7 +38,8 @@ struct WindowData {
 
 UINT dpi_of_monitor(HMONITOR monitor) noexcept {
   using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const auto get = quorvane::platform::win32::system_function<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+  static const auto get =
+      quorvane::platform::win32::system_function<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
   if (get != nullptr) {
     UINT x = 0, y = 0;
     if (SUCCEEDED(get(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y)) && x != 0) return x;
@@ -51,7 +52,8 @@ UINT dpi_of_monitor(HMONITOR monitor) noexcept {
 
 UINT dpi_of_window(HWND window) noexcept {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto get = quorvane::platform::win32::system_function<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+  static const auto get =
+      quorvane::platform::win32::system_function<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
   if (get != nullptr) {
     if (UINT dpi = get(window); dpi != 0) return dpi;
   }
@@ -165,8 +167,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       window_closed();
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -180,8 +181,9 @@ bool register_window_class() noexcept {
     window_class.lpfnWndProc = window_procedure;
     window_class.hInstance = instance;
     window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kAppIconResource));
-    window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kAppIconResource), IMAGE_ICON,
-                                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    window_class.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kAppIconResource), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     window_class.lpszClassName = kWindowClass;
@@ -257,8 +259,8 @@ quorvane::platform::Status<ShellError> create_window(RuntimeHost& host, const Wi
   HWND window = CreateWindowExW(ex_style, kWindowClass, title.c_str(), style, x, y, outer.cx, outer.cy, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), data.get());
   if (window == nullptr) {
-    return quorvane::platform::Err{ShellError{"WindowCreation", "the system refused to create the window (error " +
-                                                          std::to_string(GetLastError()) + ")"}};
+    return quorvane::platform::Err{ShellError{
+        "WindowCreation", "the system refused to create the window (error " + std::to_string(GetLastError()) + ")"}};
   }
   WindowData* kept = data.release();  // the window owns it now
   window_opened();

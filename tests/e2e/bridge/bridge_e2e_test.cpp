@@ -19,8 +19,12 @@ TEST_F(BridgeE2E, LocalPageRunsBothCommandsAndNothingElse) {
   EXPECT_EQ(page["open2"], (json{{"ok", nullptr}}));
   EXPECT_EQ(page["reset"], reset_without_folder());
   EXPECT_EQ(page["openMic"], not_found("open_mic"));
-  const std::vector<std::string> declined = {"Open_mic_settings", "open_mic_settingS", "open_mic_settings ",
-                                             "open_mic_setting", "reset_webview_mic_permissioN", ""};
+  const std::vector<std::string> declined = {"Open_mic_settings",
+                                             "open_mic_settingS",
+                                             "open_mic_settings ",
+                                             "open_mic_setting",
+                                             "reset_webview_mic_permissioN",
+                                             ""};
   ASSERT_EQ(page["declined"].size(), declined.size());
   for (std::size_t i = 0; i < declined.size(); ++i) EXPECT_EQ(page["declined"][i], not_found(declined[i])) << i;
 
@@ -40,8 +44,7 @@ TEST_F(BridgeE2E, LocalPageRunsBothCommandsAndNothingElse) {
   // Exactly the admitted own calls reached dispatch_command, in order; the
   // two open_mic_settings calls ran twice.
   json expected = json::array({json::array({"open_mic_settings", true}), json::array({"open_mic_settings", true}),
-                               json::array({"reset_webview_mic_permission", true}),
-                               json::array({"open_mic", false})});
+                               json::array({"reset_webview_mic_permission", true}), json::array({"open_mic", false})});
   for (const std::string& name : declined) expected.push_back(json::array({name, false}));
   EXPECT_EQ(run.result["dispatched"], expected);
   // Each handler could still read the page's headers once its call was

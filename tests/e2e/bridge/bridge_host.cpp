@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     trellis::RequestHeaders headers = call.message.headers;
     bool handled = quorvane::dispatch_command(std::move(call));
     seen().dispatched.push_back({name, handled});
-    seen().headers.push_back({headers.find("Origin").value_or("(none)"), headers.find("Trellis-Invoke-Key").has_value()});
+    seen().headers.push_back(
+        {headers.find("Origin").value_or("(none)"), headers.find("Trellis-Invoke-Key").has_value()});
     return handled;
   });
   builder.setup([](trellis::App& app) {

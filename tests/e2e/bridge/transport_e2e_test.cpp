@@ -87,9 +87,9 @@ TEST_F(BridgeE2E, ArgumentsTheShellRefusesBeforeAnythingRuns) {
   const json not_json = error("invalid command arguments: not JSON");
   const json bad_name = error("invalid command name");
   const std::pair<const char*, json> invoke[] = {
-      {"nulInString", no_data},   {"loneSurrogate", not_json}, {"loneSurrogateName", bad_name},
-      {"atDepth", no_data},       {"tooDeep", too_deep},       {"atBound", no_data},
-      {"overBound", too_large},   {"farOverBound", too_large}, {"hugeName", too_large},
+      {"nulInString", no_data}, {"loneSurrogate", not_json}, {"loneSurrogateName", bad_name},
+      {"atDepth", no_data},     {"tooDeep", too_deep},       {"atBound", no_data},
+      {"overBound", too_large}, {"farOverBound", too_large}, {"hugeName", too_large},
   };
   const std::pair<const char*, json> hand_over[] = {
       {"plain", no_data},
@@ -105,8 +105,8 @@ TEST_F(BridgeE2E, ArgumentsTheShellRefusesBeforeAnythingRuns) {
       {"notJson", not_json},
   };
   const std::pair<const char*, json> raw[] = {
-      {"plain", no_data}, {"nul", nul}, {"notUtf8", not_utf8}, {"overlong", not_utf8},
-      {"tooDeep", too_deep}, {"overBound", too_large},
+      {"plain", no_data},     {"nul", nul},          {"notUtf8", not_utf8},
+      {"overlong", not_utf8}, {"tooDeep", too_deep}, {"overBound", too_large},
   };
   for (const auto& [name, reply] : invoke) EXPECT_EQ(page["invoke"][name], reply) << "invoke " << name;
   for (const auto& [name, reply] : hand_over) EXPECT_EQ(page["handOver"][name], reply) << "hand-over " << name;

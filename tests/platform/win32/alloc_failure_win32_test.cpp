@@ -101,9 +101,7 @@ Ending run_out_of_memory(const std::wstring& form, std::size_t size) {
       case LOAD_DLL_DEBUG_EVENT:
         if (event.u.LoadDll.hFile != nullptr) CloseHandle(event.u.LoadDll.hFile);
         break;
-      case EXIT_PROCESS_DEBUG_EVENT:
-        ending.ended = true;
-        break;
+      case EXIT_PROCESS_DEBUG_EVENT: ending.ended = true; break;
       default: break;
     }
     ContinueDebugEvent(event.dwProcessId, event.dwThreadId, answer);
@@ -181,9 +179,9 @@ TEST(AllocFailureWin32, EveryFormOfNewWritesTheLineAndFailsFastWithTheFatalAppEx
 
 TEST(AllocFailureWin32, AlignedBlocksComeBackAligned) {
   for (std::size_t alignment : {16u, 64u, 4096u}) {
-    void* p = ::operator new(100, std::align_val_t{alignment});
+    void* p = ::operator new (100, std::align_val_t{alignment});
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignment, 0u);
-    ::operator delete(p, std::align_val_t{alignment});
+    ::operator delete (p, std::align_val_t{alignment});
   }
 }
 

@@ -37,9 +37,10 @@ TEST(SystemErrorWin32, DebugFormNamesCodeKindAndMessage) {
     int code;
     const char* kind;
   };
-  for (const Case& c : {Case{ERROR_FILE_NOT_FOUND, "NotFound"}, Case{ERROR_ACCESS_DENIED, "PermissionDenied"},
-                        Case{ERROR_DIRECTORY, "NotADirectory"}, Case{ERROR_NOT_ENOUGH_MEMORY, "OutOfMemory"},
-                        Case{ERROR_DIR_NOT_EMPTY, "DirectoryNotEmpty"}, Case{ERROR_INVALID_FUNCTION, "Uncategorized"}}) {
+  for (const Case& c :
+       {Case{ERROR_FILE_NOT_FOUND, "NotFound"}, Case{ERROR_ACCESS_DENIED, "PermissionDenied"},
+        Case{ERROR_DIRECTORY, "NotADirectory"}, Case{ERROR_NOT_ENOUGH_MEMORY, "OutOfMemory"},
+        Case{ERROR_DIR_NOT_EMPTY, "DirectoryNotEmpty"}, Case{ERROR_INVALID_FUNCTION, "Uncategorized"}}) {
     const quorvane::platform::SystemError error{c.code};
     EXPECT_EQ(error.debug(), "Os { code: " + std::to_string(c.code) + ", kind: " + c.kind + ", message: \"" +
                                  error.message() + "\" }");
@@ -63,7 +64,8 @@ TEST(SystemErrorWin32, MessageTextIsCutAndConverted) {
       {L"  inner\r\nline ends stay\n", "  inner\r\nline ends stay"},
       {L"caf\u00e9 \u2014 ok", "caf\xc3\xa9 \xe2\x80\x94 ok"},
       {L"\r\n", ""},
-      {std::wstring(L"lone ") + wchar_t(0xD800) + L" surrogate", "OS Error 5 (FormatMessageW() returned invalid UTF-16)"},
+      {std::wstring(L"lone ") + wchar_t(0xD800) + L" surrogate",
+       "OS Error 5 (FormatMessageW() returned invalid UTF-16)"},
   };
   for (const Case& c : cases) EXPECT_EQ(quorvane::platform::win32::system_message_text(5, c.units), c.text);
 }

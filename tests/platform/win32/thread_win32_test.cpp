@@ -108,7 +108,7 @@ bool commits_part_of_a_reserved_stack() {
 }
 
 constexpr std::size_t kStackSizes[] = {std::size_t{256} * 1024, std::size_t{1024} * 1024, std::size_t{2} * 1024 * 1024,
-                                      kContextStack, std::size_t{16} * 1024 * 1024};
+                                       kContextStack, std::size_t{16} * 1024 * 1024};
 
 // The size asked is the stack's reservation, never its first commit: taken
 // as a commit, a size below this program's default reservation (4 MiB, see
@@ -184,7 +184,8 @@ TEST(ThreadWin32, ARefusedStartGivesTheSystemError) {
 TEST(ThreadWin32, APanicIsReportedNamingTheThreadAndTheJoinFails) {
   StderrCapture capture;
   auto spawned = quorvane::platform::spawn_named(std::string(trellis::kContextThreadName), kContextStack, []() -> int {
-    throw quorvane::platform::Panic("called `Result::unwrap()` on an `Err` value: broken", std::source_location::current());
+    throw quorvane::platform::Panic("called `Result::unwrap()` on an `Err` value: broken",
+                                    std::source_location::current());
   });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();

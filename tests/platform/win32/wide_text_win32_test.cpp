@@ -29,7 +29,12 @@ TEST(WideText, ConvertsValidTextBothWaysAndTellsInvalidText) {
       {"ASCII", "Quorvane", L"Quorvane", L"Quorvane"},
       {"two-byte", "caf\xc3\xa9", L"caf\u00e9", L"caf\u00e9"},
       {"four-byte", "\xf0\x9f\x8e\xa4", L"\xd83c\xdfa4", L"\xd83c\xdfa4"},
-      {"invalid byte", "a\xff" "b", L"a\ufffd" "b", std::nullopt},
+      {"invalid byte",
+       "a\xff"
+       "b",
+       L"a\ufffd"
+       "b",
+       std::nullopt},
       {"cut sequence", "a\xc3", L"a\ufffd", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -46,7 +51,8 @@ TEST(WideText, ConvertsValidTextBothWaysAndTellsInvalidText) {
 
 TEST(SystemFunction, FindsWhatTheSystemHasAndKeepsTheLibraryLoaded) {
   using GetCurrentProcessIdFn = DWORD(WINAPI*)();
-  auto found = quorvane::platform::win32::system_function<GetCurrentProcessIdFn>(L"kernel32.dll", "GetCurrentProcessId");
+  auto found =
+      quorvane::platform::win32::system_function<GetCurrentProcessIdFn>(L"kernel32.dll", "GetCurrentProcessId");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found(), GetCurrentProcessId());
 

@@ -25,8 +25,9 @@ AccessEntry local_entry(std::vector<std::string_view> windows, std::vector<std::
 
 AccessEntry remote_entry(std::string_view url_pattern, std::vector<std::string_view> windows) {
   AccessEntry entry = local_entry(std::move(windows));
-  entry.origin = RemoteOrigin{std::string(url_pattern),
-                              std::make_shared<const UrlPattern>(quorvane::platform::unwrap(UrlPattern::compile(url_pattern)))};
+  entry.origin =
+      RemoteOrigin{std::string(url_pattern),
+                   std::make_shared<const UrlPattern>(quorvane::platform::unwrap(UrlPattern::compile(url_pattern)))};
   return entry;
 }
 
@@ -98,7 +99,8 @@ TEST_P(AuthorityLookup, KeepsServingEntriesInStoredOrder) {
   }
   ASSERT_TRUE(result.has_value());
   std::vector<std::string_view> got;
-  for (const AccessEntry& e : *result) got.push_back(e.window_patterns.empty() ? std::string_view("-") : std::string_view(e.window_patterns[0].source()));
+  for (const AccessEntry& e : *result)
+    got.push_back(e.window_patterns.empty() ? std::string_view("-") : std::string_view(e.window_patterns[0].source()));
   EXPECT_EQ(got, c.first_window_patterns);
 }
 
@@ -115,15 +117,19 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"WindowGlob", "plugin:m|mixed", "tool-1", "wv", false, "", {"tool-*"}},
         LookupCase{"WebviewPattern", "plugin:m|mixed", "nobody", "panel", false, "", {"-"}},
         LookupCase{"SeveralKeptInOrder", "plugin:m|mixed", "tool-2", "panel", false, "", {"tool-*", "-"}},
-        LookupCase{"RemoteMatchingUrl", "plugin:m|mixed", "main", "wv", true, "https://app.example.test/page",
-                   {"main"}},
+        LookupCase{
+            "RemoteMatchingUrl", "plugin:m|mixed", "main", "wv", true, "https://app.example.test/page", {"main"}},
         LookupCase{"RemoteOtherHost", "plugin:m|mixed", "main", "wv", true, "https://example.test.evil/x", {}},
-        LookupCase{"RemoteHostWildcardStaysInHost", "plugin:m|mixed", "main", "wv", true,
-                   "https://evil.test/x.example.test/", {}},
-        LookupCase{"RemoteUserInfoIsNoHost", "plugin:m|mixed", "main", "wv", true,
-                   "https://a.example.test@evil.test/", {}},
-        LookupCase{"RemoteRightUrlWrongWindow", "plugin:m|mixed", "aux", "wv", true, "https://app.example.test/",
+        LookupCase{"RemoteHostWildcardStaysInHost",
+                   "plugin:m|mixed",
+                   "main",
+                   "wv",
+                   true,
+                   "https://evil.test/x.example.test/",
                    {}},
+        LookupCase{
+            "RemoteUserInfoIsNoHost", "plugin:m|mixed", "main", "wv", true, "https://a.example.test@evil.test/", {}},
+        LookupCase{"RemoteRightUrlWrongWindow", "plugin:m|mixed", "aux", "wv", true, "https://app.example.test/", {}},
         LookupCase{"DenialOfOtherWindowLeavesGrant", "plugin:m|guarded", "main", "wv", false, "", {"*"}},
         LookupCase{"FittingDenialRefuses", "plugin:m|guarded", "secret-1", "wv", false, "", {}},
         LookupCase{"DenialWithoutGrant", "plugin:m|denied_only", "main", "wv", false, "", {}}),

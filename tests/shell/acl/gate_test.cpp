@@ -18,7 +18,8 @@ AccessEntry entry_for(const char* window) {
 
 AccessEntry remote_entry_for(const char* window, const char* url_pattern) {
   AccessEntry entry = entry_for(window);
-  entry.origin = RemoteOrigin{url_pattern, std::make_shared<const UrlPattern>(UrlPattern::compile(url_pattern).value())};
+  entry.origin =
+      RemoteOrigin{url_pattern, std::make_shared<const UrlPattern>(UrlPattern::compile(url_pattern).value())};
   return entry;
 }
 

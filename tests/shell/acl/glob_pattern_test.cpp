@@ -24,7 +24,8 @@ TEST_P(GlobMatch, MatchesWholeText) {
   const MatchCase& c = GetParam();
   auto compiled = GlobPattern::compile(c.pattern);
   ASSERT_TRUE(compiled.ok()) << compiled.error().debug();
-  EXPECT_EQ(compiled.value().matches(c.text), c.matches) << "pattern \"" << c.pattern << "\", text \"" << c.text << "\"";
+  EXPECT_EQ(compiled.value().matches(c.text), c.matches)
+      << "pattern \"" << c.pattern << "\", text \"" << c.text << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"??", "\xC0\xAF", true}, MatchCase{"???", "\xE0\x80\x80", true},
         MatchCase{"???", "\xED\xA0\x80", true}, MatchCase{"?", "\xED\x9F\xBF", true},
         MatchCase{"?", "\xF4\x8F\xBF\xBF", true}, MatchCase{"????", "\xF4\x90\x80\x80", true},
-        MatchCase{"??", "\xC3", false}, MatchCase{"?", "\xC3", true}, MatchCase{"?a", "\xC3" "a", true},
+        MatchCase{"??", "\xC3", false}, MatchCase{"?", "\xC3", true},
+        MatchCase{"?a",
+                  "\xC3"
+                  "a",
+                  true},
         // "*": any run, empty included, across "/" and over a leading ".".
         MatchCase{"*", "", true}, MatchCase{"*", "anything/at/all", true}, MatchCase{"*", ".hidden", true},
         MatchCase{"main*", "main", true}, MatchCase{"main*", "main-2", true}, MatchCase{"*main", "sub/main", true},

@@ -27,9 +27,7 @@ void expect_class(const OriginClassifier& origins, const ClassCase& c, const std
       ASSERT_FALSE(got->is_local()) << name;
       EXPECT_EQ(got->remote->href(), c.href) << name;
       break;
-    case ClassCase::Unknown:
-      EXPECT_FALSE(got) << name;
-      break;
+    case ClassCase::Unknown: EXPECT_FALSE(got) << name; break;
   }
 }
 

@@ -42,20 +42,26 @@ TEST(AssetCandidates, FollowThePathRule) {
 }
 
 TEST(AssetCandidates, BadEscapesGetOnlyTheStartPage) {
-  for (std::string_view path : {"/%", "/%4", "/a%", "/%zz", "/%G1", "/%1G", "/%%41", "/x%2", "/%-1", "/% 1",
-                                "/bad%zzescape", "/ok/%zz/"}) {
+  for (std::string_view path :
+       {"/%", "/%4", "/a%", "/%zz", "/%G1", "/%1G", "/%%41", "/x%2", "/%-1", "/% 1", "/bad%zzescape", "/ok/%zz/"}) {
     EXPECT_EQ(asset_candidates(path), std::vector<std::string>{"/index.html"}) << path;
   }
 }
 
 TEST(ContentType, ByExtensionInAnyCase) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"/index.html", "text/html"},         {"/INDEX.HTML", "text/html"},
-      {"/app.js", "text/javascript"},       {"/a/site.css", "text/css"},
-      {"/logo.svg", "image/svg+xml"},       {"/icon.png", "image/png"},
-      {"/data.json", "application/json"},   {"/font.woff2", "font/woff2"},
-      {"/mod.wasm", "application/wasm"},    {"/noext", "application/octet-stream"},
-      {"/dir.d/noext", "application/octet-stream"}, {"/file.unknown", "application/octet-stream"},
+      {"/index.html", "text/html"},
+      {"/INDEX.HTML", "text/html"},
+      {"/app.js", "text/javascript"},
+      {"/a/site.css", "text/css"},
+      {"/logo.svg", "image/svg+xml"},
+      {"/icon.png", "image/png"},
+      {"/data.json", "application/json"},
+      {"/font.woff2", "font/woff2"},
+      {"/mod.wasm", "application/wasm"},
+      {"/noext", "application/octet-stream"},
+      {"/dir.d/noext", "application/octet-stream"},
+      {"/file.unknown", "application/octet-stream"},
       {"/trailing.", "application/octet-stream"},
   };
   for (const auto& [key, type] : cases) EXPECT_EQ(content_type_for(key), type) << key;
@@ -83,18 +89,25 @@ class MapProvider final : public AssetProvider {
 };
 
 TEST(ServeAsset, TriesTheCandidatesInOrder) {
-  const MapProvider site(Texts{{"/index.html", "home"}, {"/about.html", "about"}, {"/docs/index.html", "docs"},
-                          {"/docs", "raw docs"}, {"/app.js", "js"}});
+  const MapProvider site(Texts{{"/index.html", "home"},
+                               {"/about.html", "about"},
+                               {"/docs/index.html", "docs"},
+                               {"/docs", "raw docs"},
+                               {"/app.js", "js"}});
   struct Case {
     std::string_view request_path;
     std::string_view key;
     std::string_view body;
   };
   const Case cases[] = {
-      {"/", "/index.html", "home"},           {"/index.html", "/index.html", "home"},
-      {"/about", "/about.html", "about"},     {"/docs", "/docs", "raw docs"},
-      {"/docs/", "/docs", "raw docs"},        {"/app.js", "/app.js", "js"},
-      {"/no/such/page", "/index.html", "home"}, {"/%61pp.js", "/app.js", "js"},
+      {"/", "/index.html", "home"},
+      {"/index.html", "/index.html", "home"},
+      {"/about", "/about.html", "about"},
+      {"/docs", "/docs", "raw docs"},
+      {"/docs/", "/docs", "raw docs"},
+      {"/app.js", "/app.js", "js"},
+      {"/no/such/page", "/index.html", "home"},
+      {"/%61pp.js", "/app.js", "js"},
   };
   for (const auto& c : cases) {
     const auto served = serve_asset(site, c.request_path);

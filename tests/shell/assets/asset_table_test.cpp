@@ -79,8 +79,20 @@ TEST(AssetTable, FindsEveryGeneratedKeyWithTheFilesBytes) {
 TEST(AssetTable, KeysAreExactAndCaseSensitive) {
   const AssetTable table = fixture_table();
   const std::string_view misses[] = {
-      "index.html", "/INDEX.HTML", "/index.htm", "/index.html/", "//index.html", "/", "", "/css", "/css/",
-      "css/site.css", "/css\\site.css", "/caf\u00c9.txt", "/cafe.txt", "/no/such/page",
+      "index.html",
+      "/INDEX.HTML",
+      "/index.htm",
+      "/index.html/",
+      "//index.html",
+      "/",
+      "",
+      "/css",
+      "/css/",
+      "css/site.css",
+      "/css\\site.css",
+      "/caf\u00c9.txt",
+      "/cafe.txt",
+      "/no/such/page",
       std::string_view("/index.html\0", 12),
   };
   for (std::string_view key : misses) EXPECT_FALSE(table.load_asset(key).has_value()) << key;

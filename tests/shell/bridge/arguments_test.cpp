@@ -28,8 +28,10 @@ TEST(ParseArguments, Table) {
       {"an object", R"({"id":7,"s":"x"})", nlohmann::json{{"id", 7}, {"s", "x"}}, ""},
       {"a scalar", "7", nlohmann::json(7), ""},
       {"arrays at the bound", nested(kMaxArgumentsDepth), nlohmann::json::parse(nested(kMaxArgumentsDepth)), ""},
-      {"objects at the bound", std::string(kMaxArgumentsDepth - 1, '[') + "{}" + std::string(kMaxArgumentsDepth - 1, ']'),
-       nlohmann::json::parse(std::string(kMaxArgumentsDepth - 1, '[') + "{}" + std::string(kMaxArgumentsDepth - 1, ']')),
+      {"objects at the bound",
+       std::string(kMaxArgumentsDepth - 1, '[') + "{}" + std::string(kMaxArgumentsDepth - 1, ']'),
+       nlohmann::json::parse(std::string(kMaxArgumentsDepth - 1, '[') + "{}" +
+                             std::string(kMaxArgumentsDepth - 1, ']')),
        ""},
       {"brackets inside strings do not nest", "[\"" + std::string(1000, '[') + "\"]",
        nlohmann::json::array({std::string(1000, '[')}), ""},

@@ -45,8 +45,8 @@ TEST(RoutedLabels, EachLabelGoesToItsOwnPatterns) {
        CommandReply::error("Command plugin:webview|webview_size not allowed by ACL")},
   };
   for (const LabelledCall& c : cases) {
-    IncomingCall incoming{WebviewRef{app.get(), c.window, c.webview}, c.command, "{}", {},
-                          std::string("trellis://localhost")};
+    IncomingCall incoming{
+        WebviewRef{app.get(), c.window, c.webview}, c.command, "{}", {}, std::string("trellis://localhost")};
     std::vector<CommandReply> replies;
     route_call(*app, origins, std::move(incoming), [&replies](CommandReply r) { replies.push_back(std::move(r)); });
     ASSERT_EQ(replies.size(), 1u) << c.command;

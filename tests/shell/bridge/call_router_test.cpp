@@ -31,8 +31,8 @@ class Router : public ::testing::Test {
 
   std::vector<CommandReply> call(std::string command, std::optional<std::string> origin = "trellis://localhost",
                                  nlohmann::json args = nlohmann::json::object()) {
-    IncomingCall incoming{WebviewRef{app_.get(), "main", "main"}, std::move(command), args.dump(), {},
-                          std::move(origin)};
+    IncomingCall incoming{
+        WebviewRef{app_.get(), "main", "main"}, std::move(command), args.dump(), {}, std::move(origin)};
     std::vector<CommandReply> replies;
     route_call(*app_, *local_, std::move(incoming), [&replies](CommandReply r) { replies.push_back(std::move(r)); });
     return replies;
@@ -63,8 +63,7 @@ TEST_F(Router, EachCallGetsOneReply) {
        CommandReply::error("Command plugin:window|title not allowed by ACL"), false},
       {"plugin:window|title", "https://app.quorvane.io",
        CommandReply::error("Command plugin:window|title not allowed by ACL"), false},
-      {fetch, "https://app.quorvane.io",
-       CommandReply::error("invalid args `id` for command `get`: missing"), false},
+      {fetch, "https://app.quorvane.io", CommandReply::error("invalid args `id` for command `get`: missing"), false},
   };
   for (const RouteCase& c : cases) {
     handled_.clear();
@@ -96,8 +95,8 @@ TEST_F(Router, ChannelFetchHandsOutQueuedDataOnce) {
 // else is refused before it is converted.
 TEST_F(Router, ChannelFetchTakesOnlyAnIdThatFits) {
   const std::string fetch(kChannelFetchCommand);
-  const CommandReply refused = CommandReply::error(
-      "invalid args `id` for command `get`: expected an integer from 0 to 4294967295");
+  const CommandReply refused =
+      CommandReply::error("invalid args `id` for command `get`: expected an integer from 0 to 4294967295");
   const std::pair<const char*, CommandReply> cases[] = {
       {"-1", refused},
       {"1.5", refused},
@@ -123,8 +122,8 @@ TEST_F(Router, ChannelFetchTakesOnlyAnIdThatFits) {
 
 TEST_F(Router, ArgumentsAreParsedOnlyOnceTheGateAdmits) {
   auto raw = [this](std::string command, std::optional<std::string> origin, std::string arguments) {
-    IncomingCall incoming{WebviewRef{app_.get(), "main", "main"}, std::move(command), std::move(arguments), {},
-                          std::move(origin)};
+    IncomingCall incoming{
+        WebviewRef{app_.get(), "main", "main"}, std::move(command), std::move(arguments), {}, std::move(origin)};
     std::vector<CommandReply> replies;
     route_call(*app_, *local_, std::move(incoming), [&replies](CommandReply r) { replies.push_back(std::move(r)); });
     return replies;
@@ -193,8 +192,12 @@ TEST(Arguments, ApplicationHandleComesFromTheCaller) {
 }
 
 TEST(Arguments, IntegersAreTakenOnlyWhenTheyFit) {
-  InvokeMessage message{{}, nullptr, "cmd", nlohmann::json::parse(R"({"small": -128, "big": 9223372036854775807,
-      "top": 18446744073709551615, "minus": -1, "half": 0.5})"), {}};
+  InvokeMessage message{{},
+                        nullptr,
+                        "cmd",
+                        nlohmann::json::parse(R"({"small": -128, "big": 9223372036854775807,
+      "top": 18446744073709551615, "minus": -1, "half": 0.5})"),
+                        {}};
   auto fits = [&message]<class T>(T, const char* key) { return extract_argument<T>("cmd", key, message).ok(); };
   EXPECT_TRUE(fits(std::int8_t{}, "small"));
   EXPECT_FALSE(fits(std::uint8_t{}, "small"));
@@ -222,8 +225,8 @@ TEST(AppBuild, MakesTheLocalOriginTestOrFailsStartUp) {
     return true;
   });
   ASSERT_TRUE(app);
-  for (std::optional<std::string> origin : {std::optional<std::string>(runtime::asset_origin()),
-                                            std::optional<std::string>("https://app.quorvane.io")}) {
+  for (std::optional<std::string> origin :
+       {std::optional<std::string>(runtime::asset_origin()), std::optional<std::string>("https://app.quorvane.io")}) {
     app->call(IncomingCall{WebviewRef{nullptr, "main", "main"}, "mine", "", {}, origin},
               [&replies](CommandReply r) { replies.push_back(std::move(r)); });
   }
@@ -232,8 +235,9 @@ TEST(AppBuild, MakesTheLocalOriginTestOrFailsStartUp) {
   for (const char* front_end : {"http://user@127.0.0.1:5173/", "http://[::1]:5173/"}) {
     AppContext context = testing::test_context();
     context.config.build_settings.front_end_source = FrontEndSource(Url::parse(front_end).value());
-    App failing(std::move(context), [](CommandInvocation) { return false; },
-                [](App&) -> quorvane::platform::Status<ShellError> { return quorvane::platform::Unit{}; });
+    App failing(
+        std::move(context), [](CommandInvocation) { return false; },
+        [](App&) -> quorvane::platform::Status<ShellError> { return quorvane::platform::Unit{}; });
     auto built = failing.build();
     ASSERT_FALSE(built) << front_end;
     EXPECT_EQ(built.error().kind, "LocalOrigin") << front_end;

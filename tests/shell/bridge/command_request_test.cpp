@@ -64,8 +64,7 @@ TEST(CommandRequest, Table) {
       {"not posted", "GET", base, good, open, "", Kind::Drop, "", DropReason::NotPosted},
       {"preflight", "OPTIONS", base, std::nullopt, std::nullopt, std::nullopt, Kind::Drop, "", DropReason::NotPosted},
       {"not posted, no key, bad address", "GET", "x", std::nullopt, open, "{", Kind::Drop, "", DropReason::NotPosted},
-      {"other address", "POST", "trellis://localhost/", good, open, "", Kind::Drop, "",
-       DropReason::NotCommandAddress},
+      {"other address", "POST", "trellis://localhost/", good, open, "", Kind::Drop, "", DropReason::NotCommandAddress},
       {"other address, no key", "POST", "trellis://localhost/x", std::nullopt, open, "", Kind::Drop, "",
        DropReason::NotCommandAddress},
       {"name in the address", "POST", base + "open_mic_settings", good, open, "", Kind::Drop, "",
@@ -116,26 +115,32 @@ TEST(CommandRequest, HeadersAreFoundWhateverTheirCaseAndOnlyOnce) {
   const std::string good(kKey.text());
   const std::string base(kBase);
   RequestCase none{"", "POST", base, std::nullopt, std::nullopt, std::nullopt, Kind::Call, ""};
-  EXPECT_EQ(parse(none, {{"trellis-invoke-key", good}, {"TRELLIS-INVOKE-COMMAND", "x"}, {"TRELLIS-INVOKE-ARGS", "1"}})
-                .kind,
-            Kind::Call);
+  EXPECT_EQ(
+      parse(none, {{"trellis-invoke-key", good}, {"TRELLIS-INVOKE-COMMAND", "x"}, {"TRELLIS-INVOKE-ARGS", "1"}}).kind,
+      Kind::Call);
   // Two keys, two names or two argument texts leave it open which one counts.
-  EXPECT_EQ(parse(none, {{"Trellis-Invoke-Key", good}, {"trellis-invoke-key", good}, {"Trellis-Invoke-Command", "x"},
+  EXPECT_EQ(parse(none, {{"Trellis-Invoke-Key", good},
+                         {"trellis-invoke-key", good},
+                         {"Trellis-Invoke-Command", "x"},
                          {"Trellis-Invoke-Args", ""}})
                 .kind,
             Kind::Drop);
-  ParsedCommandRequest two_names = parse(none, {{"Trellis-Invoke-Key", good}, {"Trellis-Invoke-Command", "x"},
-                                                {"trellis-invoke-command", "y"}, {"Trellis-Invoke-Args", ""}});
+  ParsedCommandRequest two_names = parse(none, {{"Trellis-Invoke-Key", good},
+                                                {"Trellis-Invoke-Command", "x"},
+                                                {"trellis-invoke-command", "y"},
+                                                {"Trellis-Invoke-Args", ""}});
   EXPECT_EQ(two_names.kind, Kind::Reject);
   EXPECT_EQ(two_names.error, "invalid command name");
-  ParsedCommandRequest twice = parse(none, {{"Trellis-Invoke-Key", good}, {"Trellis-Invoke-Command", "x"},
-                                            {"Trellis-Invoke-Args", "1"}, {"trellis-invoke-args", "2"}});
+  ParsedCommandRequest twice = parse(none, {{"Trellis-Invoke-Key", good},
+                                            {"Trellis-Invoke-Command", "x"},
+                                            {"Trellis-Invoke-Args", "1"},
+                                            {"trellis-invoke-args", "2"}});
   EXPECT_EQ(twice.kind, Kind::Reject);
   EXPECT_EQ(twice.error, "invalid command arguments: sent twice");
   // A key in some other header is no key.
-  EXPECT_EQ(parse(none, {{"Trellis-Invoke-Keys", good}, {"Trellis-Invoke-Command", "x"}, {"Trellis-Invoke-Args", ""}})
-                .kind,
-            Kind::Drop);
+  EXPECT_EQ(
+      parse(none, {{"Trellis-Invoke-Keys", good}, {"Trellis-Invoke-Command", "x"}, {"Trellis-Invoke-Args", ""}}).kind,
+      Kind::Drop);
 
   EXPECT_TRUE(is_transport_header("trellis-invoke-KEY"));
   EXPECT_TRUE(is_transport_header("Trellis-Invoke-Command"));
@@ -146,8 +151,10 @@ TEST(CommandRequest, HeadersAreFoundWhateverTheirCaseAndOnlyOnce) {
 
 TEST(CommandRequest, ArgumentsAreTheDecodedHeaderLeftUnparsed) {
   const std::string good(kKey.text());
-  RequestCase c{"", "POST", std::string(kBase), good, "x",
-                "%7B%22app%22%3A%22page-sent%22%2C%22n%22%3A%5B1%2C2%5D%2C%22t%22%3A%22%C3%A9%22%7D", Kind::Call, ""};
+  RequestCase c{
+      "",         "POST", std::string(kBase),
+      good,       "x",    "%7B%22app%22%3A%22page-sent%22%2C%22n%22%3A%5B1%2C2%5D%2C%22t%22%3A%22%C3%A9%22%7D",
+      Kind::Call, ""};
   ParsedCommandRequest parsed = parse(c);
   ASSERT_EQ(parsed.kind, Kind::Call);
   EXPECT_EQ(parsed.arguments, "{\"app\":\"page-sent\",\"n\":[1,2],\"t\":\"\xC3\xA9\"}");

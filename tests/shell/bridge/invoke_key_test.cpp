@@ -74,11 +74,10 @@ TEST(InvokeKeyMatch, OneWrongCharacterAnywhereIsRefused) {
 TEST(InvokeKeyMatch, RequestsCarryingANearKeyAreDropped) {
   const InvokeKey key = InvokeKey::from_text(kText);
   for (const KeyCase& c : key_cases()) {
-    const std::vector<RawHeader> headers = {{kInvokeKeyHeader, c.candidate},
-                                            {kInvokeCommandHeader, "open_mic_settings"},
-                                            {kInvokeArgumentsHeader, ""}};
-    ParsedCommandRequest parsed = parse_command_request(
-        RawCommandRequest{"POST", "trellis-ipc://localhost/", headers}, "trellis-ipc://localhost/", key);
+    const std::vector<RawHeader> headers = {
+        {kInvokeKeyHeader, c.candidate}, {kInvokeCommandHeader, "open_mic_settings"}, {kInvokeArgumentsHeader, ""}};
+    ParsedCommandRequest parsed = parse_command_request(RawCommandRequest{"POST", "trellis-ipc://localhost/", headers},
+                                                        "trellis-ipc://localhost/", key);
     if (c.taken) {
       EXPECT_EQ(parsed.kind, ParsedCommandRequest::Kind::Call) << c.what;
     } else {

@@ -47,10 +47,9 @@ TEST(RequestHeaders, LookedUpWhenAskedAndNeverShowTheTransportsOwn) {
   EXPECT_EQ(headers.find("Origi"), std::nullopt);
   EXPECT_EQ(headers.find(kInvokeKeyHeader), std::nullopt);
   EXPECT_EQ(headers.find("TRELLIS-INVOKE-ARGS"), std::nullopt);
-  EXPECT_EQ(headers.list(), (std::vector<Header>{{"Origin", "trellis://localhost"},
-                                                 {"accept", "*/*"},
-                                                 {"X-Twice", "first"},
-                                                 {"x-twice", "second"}}));
+  EXPECT_EQ(headers.list(),
+            (std::vector<Header>{
+                {"Origin", "trellis://localhost"}, {"accept", "*/*"}, {"X-Twice", "first"}, {"x-twice", "second"}}));
 
   const RequestHeaders none;
   EXPECT_EQ(none.find("Origin"), std::nullopt);

@@ -92,7 +92,10 @@ TEST(StartUp, StepsInOrderEachOnce) {
        {},
        false,
        {"window main", "window third", "assets", "hook", "started"}},
-      {"the first window with create false", {{"main", false}, {"second", true}}, {}, false,
+      {"the first window with create false",
+       {{"main", false}, {"second", true}},
+       {},
+       false,
        {"window second", "assets", "hook", "started"}},
       {"no window to create", {{"main", false}}, {}, false, {"assets", "hook", "started"}},
       {"no window at all", {}, {}, false, {"assets", "hook", "started"}},
@@ -111,7 +114,11 @@ TEST(StartUp, StepsInOrderEachOnce) {
        {"second"},
        false,
        {"window main", "assets", "hook", "started"}},
-      {"the hook fails", {{"main", true}}, {}, true, {"window main", "assets", "hook", "start failed: the hook failed"}},
+      {"the hook fails",
+       {{"main", true}},
+       {},
+       true,
+       {"window main", "assets", "hook", "start failed: the hook failed"}},
   };
   for (const StartUpCase& c : cases) {
     std::vector<std::string> expected = {"prepare engine", "create loop", "loop runs"};

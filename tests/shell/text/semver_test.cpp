@@ -31,7 +31,7 @@ TEST(ParseVersion, AcceptsEveryFormOfTheGrammar) {
       {"1.2.3-alpha.1", {1, 2, 3, "alpha.1", ""}},
       {"1.2.3-0.3.7", {1, 2, 3, "0.3.7", ""}},
       {"1.2.3-x-y-z.--", {1, 2, 3, "x-y-z.--", ""}},
-      {"1.2.3-0a", {1, 2, 3, "0a", ""}},  // not numeric, so a leading 0 is allowed
+      {"1.2.3-0a", {1, 2, 3, "0a", ""}},                // not numeric, so a leading 0 is allowed
       {"1.2.3+build.001", {1, 2, 3, "", "build.001"}},  // build parts may have leading zeros
       {"1.2.3-rc.1+exp.sha.5114f85", {1, 2, 3, "rc.1", "exp.sha.5114f85"}},
       {"1.2.3+-", {1, 2, 3, "", "-"}},

@@ -10,8 +10,8 @@ namespace {
 
 struct Case {
   std::string_view bytes;
-  char32_t point;       // when valid
-  std::size_t length;   // 1 when invalid
+  char32_t point;      // when valid
+  std::size_t length;  // 1 when invalid
   bool valid;
 };
 

@@ -58,8 +58,7 @@ class ResetPermission : public ::testing::Test {
   fs::path local_permissions() const { return local_app_ / L"WebView2" / L"Default" / L"Permissions"; }
 
   std::vector<trellis::CommandReply> reset() {
-    return trellis::testing::run_command(*app_, quorvane::reset_webview_mic_permission,
-                                         "reset_webview_mic_permission");
+    return trellis::testing::run_command(*app_, quorvane::reset_webview_mic_permission, "reset_webview_mic_permission");
   }
 
   void expect_local_untouched() {

@@ -29,7 +29,8 @@ namespace {
 }
 
 TEST(EventLoopWin32, IsRefusedOnAnyThreadButTheFirst) {
-  auto spawned = quorvane::platform::spawn_named("other", 1024 * 1024, [] { return trellis::runtime::create_event_loop(); });
+  auto spawned =
+      quorvane::platform::spawn_named("other", 1024 * 1024, [] { return trellis::runtime::create_event_loop(); });
   ASSERT_TRUE(spawned.ok());
   auto joined = std::move(spawned).value().join();
   ASSERT_TRUE(joined.ok() && joined.value().has_value());
@@ -68,8 +69,7 @@ TEST(EventLoopWin32DeathTest, AFailedReadIsFatalWith101) {
         if (!app) std::_Exit(3);
         trellis::runtime::win32::pump_messages(*app, failing_get_message);
       },
-      testing::ExitedWithCode(101),
-      testing::HasSubstr("\nthe message loop could not read its queue: Os { code: 6, "));
+      testing::ExitedWithCode(101), testing::HasSubstr("\nthe message loop could not read its queue: Os { code: 6, "));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(WebView2RuntimeFolder, OnlyTheFixedRuntimeModeNamesAFolder) {
   const Case cases[] = {
       {trellis::FixedRuntime{"runtime"}, exe, path("apps") / "quorvane" / "runtime"},
       {trellis::FixedRuntime{path("a") / "b"}, exe, path("apps") / "quorvane" / "a" / "b"},
-      {trellis::FixedRuntime{"runtime"}, std::nullopt, std::nullopt},   // no executable path
+      {trellis::FixedRuntime{"runtime"}, std::nullopt, std::nullopt},          // no executable path
       {trellis::FixedRuntime{"runtime"}, path("quorvane.exe"), std::nullopt},  // no folder
       {trellis::DownloadBootstrapper{true}, exe, std::nullopt},
       {trellis::SkipInstall{}, exe, std::nullopt},
