@@ -6,18 +6,12 @@
 #include <string>
 
 #include "shell/acl/gate.hpp"
+#include "tests/support/access_entries.hpp"
 
 namespace trellis {
 namespace {
 
-GlobPattern pattern(const char* text) { return GlobPattern::compile(text).value(); }
-
-AccessEntry entry_for(std::vector<const char*> windows, std::vector<const char*> webviews) {
-  AccessEntry entry;
-  for (const char* w : windows) entry.window_patterns.push_back(pattern(w));
-  for (const char* v : webviews) entry.webview_patterns.push_back(pattern(v));
-  return entry;
-}
+using testing::entry_for;
 
 // One key granted by window label only, one by web view label only, one by
 // either, and an own command granted by web view label under the own

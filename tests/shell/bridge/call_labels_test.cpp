@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "shell/bridge/call_router.hpp"
+#include "tests/support/access_entries.hpp"
 #include "tests/support/test_app.hpp"
 
 namespace trellis {
 namespace {
 
-AccessEntry entry_for(std::vector<const char*> windows, std::vector<const char*> webviews) {
-  AccessEntry entry;
-  for (const char* w : windows) entry.window_patterns.push_back(GlobPattern::compile(w).value());
-  for (const char* v : webviews) entry.webview_patterns.push_back(GlobPattern::compile(v).value());
-  return entry;
-}
+using testing::entry_for;
 
 struct LabelledCall {
   const char* command;
