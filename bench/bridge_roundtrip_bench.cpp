@@ -13,9 +13,15 @@
 // time measured alike, and their ratio. The stamps from an echo to an invoke
 // and back span two kinds and are not used.
 //
-// Two figures, each against the echo of its own run:
+// Three figures, each against the echo of its own run:
 //  - BM_BridgeOverEcho: the benchmark's own command "bench_reply", whose
-//    body only replies null: the bridge's cost and nothing else;
+//    body only replies null, called through the page API: the whole bridge
+//    and nothing else;
+//  - BM_BridgeWithoutHandOverOverEcho: the same command posted by the page
+//    itself, the way the page API's transport posts it, invoke key and all.
+//    It leaves out the page API's hand-over between the page's script world
+//    and the transport's, and so shows what that hand-over costs. Only a
+//    benchmark gives its page the key;
 //  - BM_OpenMicSettingsOverEcho: the product's "open_mic_settings", body
 //    included (on Linux it looks for "cmd" on the PATH and finds none).
 // Counters: the median of the per-pair ratios invoke/echo ("ratio") with its
@@ -79,6 +85,9 @@ bool bench_handler(trellis::CommandInvocation invocation) {
   return quorvane::dispatch_command(std::move(invocation));
 }
 
+// The shell, made once and kept for the whole run.
+trellis::App* g_app = nullptr;
+
 // The shell with its main window on the bench page, made once.
 WebKitWebView* bench_view() {
   static WebKitWebView* view = []() -> WebKitWebView* {
@@ -86,6 +95,7 @@ WebKitWebView* bench_view() {
     trellis::AppContext context =
         trellis::testing::folder_pages_context(QUORVANE_BENCH_PAGES, "trellis://localhost/bench.html");
     auto* app = new trellis::App(std::move(context), bench_handler, quorvane::setup_hook);
+    g_app = app;
     if (!trellis::runtime::create_event_loop() || !app->build()) return nullptr;
     WebKitWebContext* web_context = trellis::runtime::gtk::web_context(*app);
     trellis::testing::register_open_scheme(web_context, "bench-echo", on_echo);
@@ -120,11 +130,16 @@ void on_result(GObject* view, GAsyncResult* result, gpointer data) {
   pending->done = true;
 }
 
+// How the page makes its calls.
+enum class Route : std::uint8_t { PageApi, Direct };
+
 // Runs `pairs` pairs in the page; false when a call failed.
-bool run_pairs(WebKitWebView* view, std::string_view command, int pairs) {
+bool run_pairs(WebKitWebView* view, std::string_view command, int pairs, Route route) {
   Pending pending;
+  // The key is hex digits, safe inside a script's quotes.
+  const std::string key = route == Route::Direct ? "'" + std::string(g_app->invoke_key()->text()) + "'" : "null";
   const std::string body =
-      "return await window.benchPairs('" + std::string(command) + "', " + std::to_string(pairs) + ");";
+      "return await window.benchPairs('" + std::string(command) + "', " + std::to_string(pairs) + ", " + key + ");";
   webkit_web_view_call_async_javascript_function(view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr, on_result,
                                                  &pending);
   while (!pending.done) gtk_main_iteration_do(TRUE);
@@ -160,21 +175,21 @@ double quantile(std::vector<double> values, double q) {
   return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
 }
 
-void over_echo(benchmark::State& state, std::string_view command) {
+void over_echo(benchmark::State& state, std::string_view command, Route route) {
   WebKitWebView* view = bench_view();
   if (view == nullptr) {
     state.SkipWithError("no display, or the bench page did not load");
     return;
   }
   g_stamps.clear();
-  if (!run_pairs(view, command, kWarmUpPairs)) {
+  if (!run_pairs(view, command, kWarmUpPairs, route)) {
     state.SkipWithError("a call of the page's warm-up failed");
     return;
   }
   std::vector<PairTimes> pairs;
   for (auto _ : state) {
     g_stamps.clear();
-    const bool ran = run_pairs(view, command, kPairsPerRun);
+    const bool ran = run_pairs(view, command, kPairsPerRun, route);
     const std::size_t before = pairs.size();
     if (!ran || !collect_pairs(g_stamps, pairs)) {
       state.SkipWithError("the page's run failed, or its calls came out of order");
@@ -200,10 +215,12 @@ void over_echo(benchmark::State& state, std::string_view command) {
   state.counters["invoke_us"] = quantile(invoke, 0.5) / 1e3;
 }
 
-void BM_BridgeOverEcho(benchmark::State& state) { over_echo(state, kReplyOnly); }
-void BM_OpenMicSettingsOverEcho(benchmark::State& state) { over_echo(state, "open_mic_settings"); }
+void BM_BridgeOverEcho(benchmark::State& state) { over_echo(state, kReplyOnly, Route::PageApi); }
+void BM_BridgeWithoutHandOverOverEcho(benchmark::State& state) { over_echo(state, kReplyOnly, Route::Direct); }
+void BM_OpenMicSettingsOverEcho(benchmark::State& state) { over_echo(state, "open_mic_settings", Route::PageApi); }
 
 BENCHMARK(BM_BridgeOverEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kRuns);
+BENCHMARK(BM_BridgeWithoutHandOverOverEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kRuns);
 BENCHMARK(BM_OpenMicSettingsOverEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kRuns);
 
 }  // namespace
