@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build as CI runs it: configure, build and test the ci-windows
-# preset in a fresh build tree. The tests run under wine; the start-up tests
-# bring their own virtual display when none is set.
+# preset in a fresh build tree. The tests run under wine; those that need a
+# display get a virtual one of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${QUORVANE_JOBS:-4}

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Runs a command on the current display, or on a virtual one (Xvfb) when
-# there is none; the virtual display ends with the command. Xvfb picks the
-# display's number itself, so runs started at the same moment never share one.
+# there is none or --own is given; the virtual display ends with the command.
+# Xvfb picks the display's number itself, so runs started at the same moment
+# never share one. Usage: with-display.sh [--own] COMMAND [ARGS...]
 set -euo pipefail
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+own=
+if [ "${1:-}" = --own ]; then
+  own=yes
+  shift
+fi
+if [ -z "$own" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
 

@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers for the POSIX platform tests: a private temporary folder,
-// small file writers, and a way to run a check without root's privileges.
+// the file helpers, and a way to run a check without root's privileges.
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -10,9 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
+
+#include "tests/platform/file_text.hpp"
 
 namespace quorvane::platform_test {
 
@@ -50,16 +51,6 @@ class TempFolder {
   }
   fs::path path_;
 };
-
-inline void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-inline std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs `body` with the access checks of an ordinary user and hands back the
 // text it returns. Root passes every access check, so as root the body runs

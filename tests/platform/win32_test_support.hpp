@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+
+#include "tests/platform/file_text.hpp"
 
 namespace quorvane::platform_test {
 
@@ -43,16 +43,6 @@ class TempFolder {
  private:
   fs::path path_;
 };
-
-inline void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-inline std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The whole file, or nothing when it cannot be opened now. Opened with every
 // sharing allowed: whoever wrote it may still hold it, for instance the handle

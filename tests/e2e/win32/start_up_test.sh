@@ -1,31 +1,18 @@
 #!/usr/bin/env bash
-# quorvane.exe under wine on a virtual display, without a WebView2 runtime
+# quorvane.exe under wine, without a WebView2 runtime
 # (the dialog, then 101) or with one registered (a plain error, then 101).
 # Without a runtime, the dialog's link is clicked with a recorder registered
 # as the handler of https addresses, which writes what it is asked to open.
+# Needs a display of its own: run it under with-display.sh --own.
 # Usage: start_up_test.sh missing|present WINE_RUN PREFIX QUORVANE_EXE PROBE_EXE RECORDER_EXE
 set -uo pipefail
 mode=$1 wine_run=$2 prefix=$3 quorvane=$4 probe=$5 recorder=$6
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
+cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 # A Unix path as wine names it on its Z: drive.
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
-
-# A display of our own unless one is given.
-if [ -z "${DISPLAY:-}" ]; then
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
-fi
 
 key='HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}'
 if [ "$mode" = present ]; then
