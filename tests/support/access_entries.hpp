@@ -8,7 +8,7 @@
 
 namespace trellis::testing {
 
-inline AccessEntry entry_for(const std::vector<const char*>& windows, const std::vector<const char*>& webviews) {
+inline AccessEntry entry_for(const std::vector<const char*>& windows, const std::vector<const char*>& webviews = {}) {
   AccessEntry entry;
   for (const char* w : windows) entry.window_patterns.push_back(GlobPattern::compile(w).value());
   for (const char* v : webviews) entry.webview_patterns.push_back(GlobPattern::compile(v).value());

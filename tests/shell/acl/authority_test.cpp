@@ -9,22 +9,16 @@
 #include <vector>
 
 #include "platform/panic.hpp"
+#include "tests/support/access_entries.hpp"
 
 namespace {
 
 using namespace trellis;
 
-GlobPattern glob(std::string_view source) { return quorvane::platform::unwrap(GlobPattern::compile(source)); }
+using trellis::testing::entry_for;
 
-AccessEntry local_entry(std::vector<std::string_view> windows, std::vector<std::string_view> webviews = {}) {
-  AccessEntry entry;
-  for (auto w : windows) entry.window_patterns.push_back(glob(w));
-  for (auto w : webviews) entry.webview_patterns.push_back(glob(w));
-  return entry;
-}
-
-AccessEntry remote_entry(std::string_view url_pattern, std::vector<std::string_view> windows) {
-  AccessEntry entry = local_entry(std::move(windows));
+AccessEntry remote_entry(std::string_view url_pattern, const std::vector<const char*>& windows) {
+  AccessEntry entry = entry_for(windows);
   entry.origin =
       RemoteOrigin{std::string(url_pattern),
                    std::make_shared<const UrlPattern>(quorvane::platform::unwrap(UrlPattern::compile(url_pattern)))};
@@ -41,12 +35,12 @@ class AuthorityTest : public ::testing::Test {
 
   static CommandAccessTable make_table() {
     CommandAccessTable table;
-    table.allowed.insert("plugin:m|main_only", {local_entry({"main"})});
-    table.allowed.insert("plugin:m|mixed", {local_entry({"tool-*"}), remote_entry("https://*.example.test/*", {"main"}),
-                                            local_entry({"main", "aux"}), local_entry({}, {"panel"})});
-    table.allowed.insert("plugin:m|guarded", {local_entry({"*"})});
-    table.denied.insert("plugin:m|guarded", {local_entry({"secret-*"})});
-    table.denied.insert("plugin:m|denied_only", {local_entry({"*"})});
+    table.allowed.insert("plugin:m|main_only", {entry_for({"main"})});
+    table.allowed.insert("plugin:m|mixed", {entry_for({"tool-*"}), remote_entry("https://*.example.test/*", {"main"}),
+                                            entry_for({"main", "aux"}), entry_for({}, {"panel"})});
+    table.allowed.insert("plugin:m|guarded", {entry_for({"*"})});
+    table.denied.insert("plugin:m|guarded", {entry_for({"secret-*"})});
+    table.denied.insert("plugin:m|denied_only", {entry_for({"*"})});
     table.command_scopes.emplace(7, ScopeRecord{});
     table.command_scopes.emplace(3, ScopeRecord{});
     table.own_manifest_flag = true;
