@@ -2,8 +2,8 @@
 // The headers of a page's request as a call's handler sees them. They stay
 // where the engine keeps them and are read only when a handler asks: most
 // handlers ask for none, and copying every header of every call cost more
-// than the gate. The transport's own headers (the invoke key, the
-// arguments) are never shown.
+// than the gate. The transport's own headers (the invoke key, the command
+// name, the arguments) are never shown.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -70,16 +70,23 @@ class PendingRequest {
   bool finished_ = false;
 };
 
-// The request's headers as views into the engine's own; nothing is copied
-// before the request is known to be a call.
-std::vector<RawHeader> headers_of(SoupMessageHeaders* headers) {
-  std::vector<RawHeader> out;
-  if (headers == nullptr) return out;
+// Calls `visit` with the name and value of each of `headers`, in the
+// engine's order; the texts stay the engine's.
+template <class Visit>
+void each_header(SoupMessageHeaders* headers, Visit&& visit) {
   SoupMessageHeadersIter at;
   const char* name = nullptr;
   const char* value = nullptr;
   soup_message_headers_iter_init(&at, headers);
-  while (soup_message_headers_iter_next(&at, &name, &value)) out.emplace_back(name, value);
+  while (soup_message_headers_iter_next(&at, &name, &value)) visit(name, value);
+}
+
+// The request's headers as views into the engine's own; nothing is copied
+// before the request is known to be a call.
+std::vector<RawHeader> headers_of(SoupMessageHeaders* headers) {
+  std::vector<RawHeader> out;
+  if (headers != nullptr)
+    each_header(headers, [&out](const char* name, const char* value) { out.emplace_back(name, value); });
   return out;
 }
 
@@ -92,13 +99,7 @@ class SoupHeaders final : public RequestHeaders::Source {
   SoupHeaders& operator=(const SoupHeaders&) = delete;
   ~SoupHeaders() override { soup_message_headers_unref(headers_); }
 
-  void each(const RequestHeaders::Visit& visit) const override {
-    SoupMessageHeadersIter at;
-    const char* name = nullptr;
-    const char* value = nullptr;
-    soup_message_headers_iter_init(&at, headers_);
-    while (soup_message_headers_iter_next(&at, &name, &value)) visit(name, value);
-  }
+  void each(const RequestHeaders::Visit& visit) const override { each_header(headers_, visit); }
 
  private:
   SoupMessageHeaders* headers_;
