@@ -42,9 +42,12 @@ if [ "$mode" = missing ]; then
   # before the dialog takes input is lost.
   read -r x y < <(sed -n 's/^OK button centre: //p' "$work/probe")
   [ -n "${y:-}" ] || { kill "$app" 2>/dev/null; fail "the probe did not say where the OK button is"; }
+  # No "--sync": from the second try on the pointer is already there, and
+  # a synced move waits for a motion that never comes, so its click would
+  # never be sent. The server takes the move and the click in order anyway.
   dismissed=
   for _ in $(seq 20); do
-    timeout 5 xdotool mousemove --sync "$x" "$y" click 1 2>/dev/null
+    timeout 5 xdotool mousemove "$x" "$y" click 1 2>/dev/null
     for _ in $(seq 30); do
       kill -0 "$app" 2>/dev/null || { dismissed=yes; break; }
       sleep 0.1
