@@ -14,7 +14,13 @@ namespace e2e {
 
 class Display {
  public:
-  Display() : dpy_(XOpenDisplay(nullptr)) {}
+  Display() : dpy_(XOpenDisplay(nullptr)) {
+    static const bool installed = [] {
+      xlib_handler() = XSetErrorHandler(&on_error);
+      return true;
+    }();
+    (void)installed;
+  }
   ~Display() {
     if (dpy_ != nullptr) XCloseDisplay(dpy_);
   }
@@ -96,6 +102,20 @@ class Display {
   }
 
  private:
+  // A window listed a moment ago may be gone by the time it is asked about:
+  // the client under test makes and drops windows of its own as it starts.
+  // That is no failure of the client, and the read just finds nothing.
+  // Xlib's default handler would end the whole test program instead, so it
+  // is left only every other error.
+  static XErrorHandler& xlib_handler() {
+    static XErrorHandler handler = nullptr;
+    return handler;
+  }
+  static int on_error(::Display* dpy, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return xlib_handler()(dpy, error);
+  }
+
   ::Display* dpy_;
 };
 
